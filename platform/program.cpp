@@ -1,0 +1,7 @@
+#include "platform/program.h"
+
+namespace pc {
+
+void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+
+}  // namespace pc

@@ -1,0 +1,31 @@
+// How a program of the set starts and ends on the emulated PC.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// Thrown to end the running program with a DOS exit code. Each program's main catches it (through
+// RunDosProgram), so tests can run a program in-process and see its exit code.
+struct ProgramEnd {
+  int exitCode;
+};
+
+[[noreturn]] void EndProgram(int exitCode);
+
+// The DOS command line as DOS hands it to a program: argv[0] is the program's own DOS path,
+// the rest is the tail split the way the DOS C runtime splits it; tail is the raw text.
+struct DosCommandLine {
+  std::vector<std::string> argv;
+  std::string tail;
+};
+
+using DosMain = std::function<int(const DosCommandLine&)>;
+
+// Parses the host options (--machine, --drive, --keys, --screen, --transcript, --), brings up the
+// machine and the front end, runs the program's DOS main, saves the machine state and returns the
+// exit code. Every program of the set calls this from its main.
+int RunDosProgram(int argc, char** argv, const DosMain& dosMain);
+
+}  // namespace pc
