@@ -1,0 +1,51 @@
+// Child programs as host processes: started with posix_spawn (never through a shell, never found
+// along the host PATH), their console output relayed to the parent, their keyboard served by the
+// parent over a channel, and their end mapped to a DOS termination type and exit code.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::dos {
+
+// DOS termination types (AH of 4Dh).
+enum TerminationType : uint8_t {
+  kEndedNormally = 0,
+  kEndedByCtrlC = 1,
+  kEndedByCriticalError = 2,
+  kStayedResident = 3,
+};
+
+// The host variable that names the child's end of the channel (a file descriptor number).
+inline constexpr const char* kChannelVariable = "BRIM_EXEC_CHANNEL";
+
+struct HostChild {
+  std::string executable;                // host path, used as it is
+  std::vector<std::string> arguments;    // argv, argv[0] included
+  std::vector<std::string> environment;  // the host environment, NAME=value (the channel is added)
+};
+
+struct ChildHooks {
+  std::function<void(std::string_view)> output;  // the child's standard output and error
+  // The child waits for a key (wait) or asks whether one is there; returns the keystroke words
+  // to hand over (empty: none; for a wait, the child then ends as a run whose keys ran out).
+  std::function<std::vector<uint16_t>(bool wait)> keys;
+};
+
+// Runs the child to its end. Returns 0 and the DOS return code (type << 8 | exit code), or the
+// DOS error that kept it from starting.
+uint16_t RunHostChild(const HostChild& child, const ChildHooks& hooks, uint16_t& returnCode);
+
+// What a failed start means to DOS, and how a host wait status reads as a DOS return code; a
+// type the child reported itself takes the place of normal termination.
+uint16_t DosErrorForStartFailure(int hostErrno);
+uint16_t ReturnCodeForWaitStatus(int waitStatus, int reportedType);
+
+// The child's side of the channel (no-ops without a parent).
+bool HasParentChannel();
+std::vector<uint16_t> AskParentForKeys(bool wait);
+void ReportTerminationType(TerminationType type);
+
+}  // namespace pc::dos
