@@ -12,7 +12,7 @@ endfunction()
 # brim_program(NAME MAIN_SOURCE [DEPS ...]): one of the set's programs.
 function(brim_program name main)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${main})
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/${main})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
