@@ -12,7 +12,10 @@ endfunction()
 # brim_program(NAME MAIN_SOURCE [DEPS ...]): one of the set's programs.
 function(brim_program name main)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${CMAKE_SOURCE_DIR}/${main})
+  if(NOT IS_ABSOLUTE ${main})
+    set(main ${CMAKE_SOURCE_DIR}/${main})
+  endif()
+  add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
