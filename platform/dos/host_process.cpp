@@ -39,6 +39,11 @@ class Fd {
     Close();
     fd_ = fd;
   }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -152,8 +157,14 @@ uint16_t ReturnCodeForWaitStatus(int waitStatus, int reportedType) {
   return kEndedByCriticalError << 8;
 }
 
-uint16_t RunHostChild(const HostChild& child, const ChildHooks& hooks, uint16_t& returnCode) {
-  returnCode = 0;
+RunningChild::~RunningChild() {
+  if (output >= 0) ::close(output);
+  if (channel >= 0) ::close(channel);
+  ChildReaper reaper;
+  reaper.pid = pid;
+}
+
+uint16_t StartHostChild(const HostChild& child, RunningChild& running) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return DosErrorForStartFailure(errno);
   Fd outRead(Lift(pipeFds[0])), outWrite(Lift(pipeFds[1]));
@@ -186,30 +197,33 @@ uint16_t RunHostChild(const HostChild& child, const ChildHooks& hooks, uint16_t&
   std::vector<std::string> environment = child.environment;
   environment.push_back(std::string(kChannelVariable) + "=" + std::to_string(kChildChannelFd));
   std::vector<char*> envp = CStrings(environment);
-  ChildReaper reaper;
-  int err = ::posix_spawn(&reaper.pid, child.executable.c_str(), &setup.actions,
-                          &setup.attributes, argv.data(), envp.data());
-  if (err != 0) {
-    reaper.pid = -1;
-    return DosErrorForStartFailure(err);
-  }
-  outWrite.Close();
-  childChannel.Close();
+  pid_t pid = -1;
+  int err = ::posix_spawn(&pid, child.executable.c_str(), &setup.actions, &setup.attributes,
+                          argv.data(), envp.data());
+  if (err != 0) return DosErrorForStartFailure(err);
+  running.pid = pid;
+  running.output = outRead.Release();
+  running.channel = channel.Release();
+  return kOk;
+}
 
+uint16_t FinishHostChild(RunningChild& running, const ChildHooks& hooks) {
   int reportedType = -1;
   std::string buffer(4096, '\0');
-  while (outRead.get() >= 0 || channel.get() >= 0) {
-    pollfd fds[2] = {{outRead.get(), POLLIN, 0}, {channel.get(), POLLIN, 0}};
+  Fd output(running.output), channel(running.channel);
+  running.output = running.channel = -1;
+  while (output.get() >= 0 || channel.get() >= 0) {
+    pollfd fds[2] = {{output.get(), POLLIN, 0}, {channel.get(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[0].revents != 0) {
-      ssize_t n = ::read(outRead.get(), buffer.data(), buffer.size());
+      ssize_t n = ::read(output.get(), buffer.data(), buffer.size());
       if (n > 0) {
         if (hooks.output) hooks.output(std::string_view(buffer.data(), static_cast<size_t>(n)));
       } else if (n == 0 || errno != EINTR) {
-        outRead.Close();
+        output.Close();
       }
     }
     if (fds[1].revents != 0) {
@@ -230,17 +244,23 @@ uint16_t RunHostChild(const HostChild& child, const ChildHooks& hooks, uint16_t&
       }
     }
   }
-
   int status = 0;
-  pid_t pid = reaper.pid;
-  while (::waitpid(pid, &status, 0) < 0) {
+  while (::waitpid(running.pid, &status, 0) < 0) {
     if (errno != EINTR) {
       status = 0;
       break;
     }
   }
-  reaper.pid = -1;
-  returnCode = ReturnCodeForWaitStatus(status, reportedType);
+  running.pid = -1;
+  return ReturnCodeForWaitStatus(status, reportedType);
+}
+
+uint16_t RunHostChild(const HostChild& child, const ChildHooks& hooks, uint16_t& returnCode) {
+  returnCode = 0;
+  RunningChild running;
+  uint16_t error = StartHostChild(child, running);
+  if (error != kOk) return error;
+  returnCode = FinishHostChild(running, hooks);
   return kOk;
 }
 

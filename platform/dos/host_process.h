@@ -34,8 +34,24 @@ struct ChildHooks {
   std::function<std::vector<uint16_t>(bool wait)> keys;
 };
 
-// Runs the child to its end. Returns 0 and the DOS return code (type << 8 | exit code), or the
-// DOS error that kept it from starting.
+// A started child; one that is still running when this is destroyed is killed and reaped.
+class RunningChild {
+ public:
+  RunningChild() = default;
+  RunningChild(const RunningChild&) = delete;
+  RunningChild& operator=(const RunningChild&) = delete;
+  ~RunningChild();
+
+  int pid = -1;
+  int output = -1;   // the child's standard output and error
+  int channel = -1;  // keys and the termination type
+};
+
+// Starts the child. Returns 0, or the DOS error that kept it from starting (no child then).
+uint16_t StartHostChild(const HostChild& child, RunningChild& running);
+// Relays until the child ends and gives its DOS return code (type << 8 | exit code).
+uint16_t FinishHostChild(RunningChild& running, const ChildHooks& hooks);
+// Both: 0 and the return code, or the start error.
 uint16_t RunHostChild(const HostChild& child, const ChildHooks& hooks, uint16_t& returnCode);
 
 // What a failed start means to DOS, and how a host wait status reads as a DOS return code; a
