@@ -56,7 +56,7 @@ bool Stream::Open(std::string_view path, std::string_view mode) {
     e = CreateFile(path, 0, handle_);
     canWrite_ = true, canRead_ = plus;
   } else if (kind == 'a') {
-    e = OpenFile(path, plus ? kOpenReadWrite : kOpenWrite, handle_);
+    e = OpenFile(path, kOpenReadWrite, handle_);  // read too: a final 1Ah is looked for
     if (e == kFileNotFound) e = CreateFile(path, 0, handle_);
     canWrite_ = true, canRead_ = plus, append_ = true;
   } else {
