@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/environment.h"
 #include "platform/machine/settings.h"
 
 namespace pc::dos {
@@ -15,15 +16,21 @@ constexpr uint16_t kDefaultFree = 34000;
 constexpr uint16_t kDefaultProgram = 4096;
 
 struct MemoryState {
+  bool ready = false;
   std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t{kMemoryTop} * 16);
   uint16_t firstMcb = 0;
   uint16_t psp = 0;
   uint16_t environment = 0;
 };
 
-MemoryState& Memory() {
+MemoryState& RawMemory() {
   static MemoryState state;
   return state;
+}
+
+MemoryState& Memory() {
+  if (!RawMemory().ready) ResetMemory();
+  return RawMemory();
 }
 
 size_t Address(uint16_t segment) { return size_t{segment} * 16; }
@@ -150,11 +157,12 @@ std::vector<MemoryBlock> MemoryChain() {
   }
 }
 
-void ResetMemory(const std::vector<std::string_view>& environment) {
-  MemoryState& m = Memory();
+void ResetMemory() {
+  MemoryState& m = RawMemory();
+  m.ready = true;
   std::fill(m.bytes.begin(), m.bytes.end(), uint8_t{0});
   std::string envBlock;
-  for (std::string_view s : environment) {
+  for (const std::string& s : ProgramEnvironment()) {
     envBlock += s;
     envBlock += '\0';
   }

@@ -31,8 +31,9 @@ struct MemoryBlock {
   uint16_t size = 0;   // paragraphs, control block not counted
 };
 
-// Builds the arena from the machine; the environment block holds these strings (NAME=value).
-void ResetMemory(const std::vector<std::string_view>& environment = {});
+// Builds the arena from the machine, the program's environment block in it. The first use of
+// memory does this by itself.
+void ResetMemory();
 
 uint16_t AllocateMemory(uint16_t paragraphs, uint16_t& segment, uint16_t& largest);  // 48h
 uint16_t FreeMemory(uint16_t segment);                                              // 49h

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/environment.h"
 #include "platform/machine/settings.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(MemoryTest, LayoutsFromTheMachine) {
   for (const Case& c : cases) {
     pc::machine::ClearSettings();
     Machine("3000", "100", c.layout);
-    pc::dos::ResetMemory({"COMSPEC=C:\\COMMAND.COM"});
+    pc::dos::ResetMemory();
     std::string chain = Chain();
     EXPECT_EQ(chain.substr(chain.find(' ') + 1), c.chain) << (c.layout ? c.layout : "none");
     EXPECT_EQ(pc::dos::OwnedBlocks(pc::dos::ProgramPsp()).size(), c.owned);
@@ -62,14 +63,16 @@ TEST_F(MemoryTest, LayoutsFromTheMachine) {
 
 TEST_F(MemoryTest, EnvironmentBlockAndPsp) {
   Machine("3000", "100", nullptr);
-  pc::dos::ResetMemory({"PATH=C:\\DOS", "COMSPEC=C:\\COMMAND.COM"});
+  pc::dos::ResetProgramEnvironment();
+  pc::dos::ResetMemory();
   auto psp = pc::dos::Paragraphs(pc::dos::ProgramPsp(), 16);
   EXPECT_EQ(psp[0], 0xCD);
   uint16_t env = static_cast<uint16_t>(psp[0x2C] | psp[0x2D] << 8);
   EXPECT_EQ(env, pc::dos::ProgramEnvironmentSegment());
   auto block = pc::dos::Paragraphs(env, 4);
   std::string text(block.begin(), block.end());
-  EXPECT_EQ(text.substr(0, 35), std::string("PATH=C:\\DOS\0COMSPEC=C:\\COMMAND.COM\0", 35));
+  // The default machine's environment.
+  EXPECT_EQ(text.substr(0, 35), std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS\0", 35));
 }
 
 TEST_F(MemoryTest, MoreThanFitsShrinksTheFreeBlock) {
