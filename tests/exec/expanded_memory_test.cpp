@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
 
 namespace {
@@ -9,13 +10,13 @@ namespace {
 class ExpandedMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::machine::ClearSettings();
+    pc::machine::ResetMachine();
     pc::machine::OverrideSetting("hardware", "ems", "true");
     pc::machine::OverrideSetting("hardware", "ems_pages", "64");
     pc::machine::OverrideSetting("hardware", "ems_free_pages", "10");
   }
   void TearDown() override {
-    pc::machine::ClearSettings();
+    pc::machine::ResetMachine();
     pc::dos::ResetExpandedMemory();
   }
 };

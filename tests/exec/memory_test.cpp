@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/environment.h"
+#include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
 
 namespace {
@@ -15,8 +16,9 @@ using pc::dos::MemoryBlock;
 
 class MemoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::machine::ClearSettings(); }
-  void TearDown() override { pc::machine::ClearSettings(); }
+  // The machine first: bringing it up fills the settings again.
+  void SetUp() override { pc::machine::ResetMachine(); }
+  void TearDown() override { pc::machine::ResetMachine(); }
   static void Machine(const char* freeParagraphs, const char* program, const char* layout) {
     pc::machine::OverrideSetting("dos", "free_paragraphs", freeParagraphs);
     pc::machine::OverrideSetting("dos", "program_paragraphs", program);
@@ -49,7 +51,7 @@ TEST_F(MemoryTest, LayoutsFromTheMachine) {
       {"other 80", "MP100 MO80 Z-3000", 0},
   };
   for (const Case& c : cases) {
-    pc::machine::ClearSettings();
+    pc::machine::ResetMachine();
     Machine("3000", "100", c.layout);
     pc::dos::ResetMemory();
     std::string chain = Chain();
