@@ -202,3 +202,23 @@ TEST_F(ExecScenario, ChainingCleansUpOnlyOnceTheProgramRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole way from a host command line: the command processor started as the set's programs
+// are, its child's output relayed to standard output under --screen none.
+TEST_F(ExecScenario, FromTheHostCommandLineToStandardOutput) {
+  pc::dos::HostChild top;
+  top.executable = std::string(BRIM_BIN_DIR) + "/brimcmd";
+  top.arguments = {top.executable, "--machine", (folder_ / "machine.toml").string(), "--screen",
+                   "none", "--", "C:\\COMMAND.COM", "/c stub print relayed cd \\TOOLS exit 5"};
+  std::string out;
+  pc::dos::ChildHooks hooks;
+  hooks.output = [&](std::string_view bytes) { out += bytes; };
+  uint16_t returnCode = 0;
+  ASSERT_EQ(pc::dos::RunHostChild(top, hooks, returnCode), pc::dos::kOk);
+  EXPECT_EQ(returnCode, 5);
+  EXPECT_EQ(out, "relayed\r\ncd \\TOOLS -> 0\r\n");
+}
+
+}  // namespace
