@@ -98,7 +98,8 @@ std::string Utf8ToCp437(std::string_view text) {
   while (i < text.size()) {
     uint8_t byte = '?';
     char32_t code = NextUtf8(text, &i);
-    if (!UnicodeToCp437(code, &byte)) byte = '?';
+    if (code < 0x20) byte = static_cast<uint8_t>(code);  // line ends and tabs stay what they are
+    else if (!UnicodeToCp437(code, &byte)) byte = '?';
     out += static_cast<char>(byte);
   }
   return out;

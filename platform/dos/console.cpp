@@ -188,7 +188,8 @@ uint8_t ConsoleReadNoEcho() { return ReadByte("DOS character input without echo"
 
 uint8_t ConsoleReadEcho() {
   uint8_t ch = ReadByte("DOS character input with echo");
-  if (ch != 0 && Console().pendingScan < 0) ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+  // The 0 before a scan code is not echoed; the scan code byte is, as DOS does.
+  if (Console().pendingScan < 0) ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&ch), 1));
   return ch;
 }
 
