@@ -30,7 +30,7 @@ TEST(CellLook, MonochromeRules) {
   } cases[] = {
       {0x07, 7, 0, false, false, false},  {0x0F, 15, 0, true, false, false},
       {0x70, 0, 7, false, false, false},  {0x01, 7, 0, false, true, false},
-      {0x09, 7, 0, true, true, false},    {0x00, 0, 0, false, false, true},
+      {0x09, 15, 0, true, true, false},    {0x00, 0, 0, false, false, true},
       {0x88, 0, 0, true, false, true},    {0x17, 7, 0, false, false, false},
       {0x3F, 15, 0, true, false, false},
   };
