@@ -185,3 +185,18 @@ TEST_F(KeyScriptRun, AFaultyScriptStopsTheStartWithItsOwnCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyScriptRun, SpeakerEventsAreLoggedInTheTranscript) {
+  FrontRun run = Run("Enter\n", [] {
+    pc::dos::ConsoleWrite("\a");
+    return demo::GetKey(true);
+  });
+  EXPECT_EQ(run.exitCode, 13);
+  size_t beep = run.transcript.find("speaker: beep\n");
+  EXPECT_NE(beep, std::string::npos);
+  EXPECT_LT(beep, run.transcript.find("--- key wait 1"));
+}
+
+}  // namespace
