@@ -35,6 +35,8 @@ void RunBreak(const BreakHandler& handler) {
 void ResetKeyboard() {
   KeyboardState& k = Keyboard();
   k.typeAhead.clear();
+  k.ctrlC = {};  // every program starts with DOS's own break handling
+  k.ctrlBreak = {};
   k.enhanced = SettingFlag("hardware", "enhanced_keyboard", true);
 }
 

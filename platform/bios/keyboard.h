@@ -19,7 +19,7 @@ inline constexpr int kExitBreak = 130;
 // script ran dry (or there is no key source at all). The run never hangs.
 inline constexpr int kExitKeysRanOut = 124;
 
-void ResetKeyboard();  // empties the queue, reads the machine, keeps the key source
+void ResetKeyboard();  // empties the queue, drops break handlers, reads the machine; keeps the key source
 bool EnhancedKeyboard();
 uint8_t KeyboardFlagByte();  // 0040:0096
 

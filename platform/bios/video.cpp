@@ -78,9 +78,9 @@ void PutDosScreen() {
   v.cells.fill(kBlankCell);
   v.cursorRow = 0;
   v.cursorColumn = 0;
-  auto text = pc::machine::Setting("screen", "dos_screen");
+  auto text = pc::machine::Setting("hardware", "dos_screen");
   if (!text) return;
-  uint8_t attribute = static_cast<uint8_t>(SettingHex("screen", "dos_attribute", 0x07));
+  uint8_t attribute = static_cast<uint8_t>(SettingHex("hardware", "dos_screen_attribute", 0x07));
   std::string bytes = Utf8ToCp437(*text);
   int row = 0, column = 0;
   for (char ch : bytes) {
@@ -97,7 +97,7 @@ void PutDosScreen() {
   // The prompt comes after the last line of text.
   int lastRow = row - (!bytes.empty() && bytes.back() == '\n' ? 1 : 0);
   v.cursorRow = std::min(lastRow + 1, kRows - 1);
-  if (auto cursor = pc::machine::Setting("screen", "dos_cursor")) {
+  if (auto cursor = pc::machine::Setting("hardware", "dos_screen_cursor")) {
     int r = 0, c = 0;
     if (std::sscanf(cursor->c_str(), "%d,%d", &r, &c) == 2) SetCursorPosition(r, c);
   }

@@ -4,10 +4,11 @@
 //
 // Machine-file keys read by ResetVideo:
 //   [hardware] video = MDA | HGC | HGCPLUS | INCOLOR | CGA | EGA | VGA | MCGA | PGA (default VGA)
-//   [screen] dos_screen = text of up to 25 lines (UTF-8; drawn through code page 437) that was on
-//            the screen before the program started; default a blank screen
-//   [screen] dos_attribute = hex attribute byte of that text (default 07)
-//   [screen] dos_cursor = "row,col" (0-based, BIOS terms); default below the last text line
+//   [hardware] dos_screen = text of up to 25 lines (UTF-8; drawn through code page 437) that was
+//              on the screen before the program started; default a blank screen
+//   [hardware] dos_screen_attribute = "1E": the attribute byte of that text, two hex digits in a
+//              string (default "07")
+//   [hardware] dos_screen_cursor = "row,col" (0-based, BIOS terms); default below the last line
 #pragma once
 #include <array>
 #include <cstdint>

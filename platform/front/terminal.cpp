@@ -180,33 +180,30 @@ void AskDiskChange() {
   t.paintedGeneration = ~0ull;
 }
 
+// Terminal keys by the names the key scripts use, so both give the same keystroke words.
+struct CursesKey {
+  int code;
+  const char* name;
+};
+constexpr CursesKey kCursesKeys[] = {
+    {KEY_UP, "Up"},     {KEY_DOWN, "Down"},     {KEY_LEFT, "Left"},    {KEY_RIGHT, "Right"},
+    {KEY_HOME, "Home"}, {KEY_END, "End"},       {KEY_PPAGE, "PgUp"},   {KEY_NPAGE, "PgDn"},
+    {KEY_IC, "Ins"},    {KEY_DC, "Del"},        {KEY_BACKSPACE, "Backspace"},
+    {KEY_ENTER, "Enter"}, {KEY_BTAB, "ShiftTab"}, {KEY_F(1), "F1"},  {KEY_F(2), "F2"},
+    {KEY_F(3), "F3"},   {KEY_F(4), "F4"},       {KEY_F(5), "F5"},      {KEY_F(6), "F6"},
+    {KEY_F(7), "F7"},   {KEY_F(8), "F8"},       {KEY_F(9), "F9"},      {KEY_F(10), "F10"},
+    {KEY_F(11), "F11"}, {KEY_F(12), "F12"},
+};
+
 void TypeTerminalKey(wint_t key, bool isFunctionKey) {
   if (isFunctionKey) {
-    uint16_t word = 0;
-    switch (key) {
-      case KEY_UP: word = 0x48E0; break;
-      case KEY_DOWN: word = 0x50E0; break;
-      case KEY_LEFT: word = 0x4BE0; break;
-      case KEY_RIGHT: word = 0x4DE0; break;
-      case KEY_HOME: word = 0x47E0; break;
-      case KEY_END: word = 0x4FE0; break;
-      case KEY_PPAGE: word = 0x49E0; break;
-      case KEY_NPAGE: word = 0x51E0; break;
-      case KEY_IC: word = 0x52E0; break;
-      case KEY_DC: word = 0x53E0; break;
-      case KEY_BACKSPACE: word = 0x0E08; break;
-      case KEY_ENTER: word = 0x1C0D; break;
-      case KEY_BTAB: word = 0x0F00; break;
-      case KEY_RESIZE:
-        Term().paintedGeneration = ~0ull;
-        return;
-      default:
-        if (key >= KEY_F(1) && key <= KEY_F(10)) word = static_cast<uint16_t>((0x3B + key - KEY_F(1)) << 8);
-        else if (key == KEY_F(11)) word = 0x8500;
-        else if (key == KEY_F(12)) word = 0x8600;
-        else return;
+    if (key == KEY_RESIZE) {
+      clear();  // what was drawn for the old size goes
+      Term().paintedGeneration = ~0ull;
+      return;
     }
-    bios::TypeKey(word);
+    for (const CursesKey& named : kCursesKeys)
+      if (static_cast<int>(key) == named.code) bios::TypeKey(*KeyWordForName(named.name));
     return;
   }
   if (key == 0x1D) {  // Ctrl-]: the host's disk prompt, never seen by the program

@@ -188,15 +188,15 @@ TEST_F(VideoTest, BlinkSwitchByAdapter) {
 }
 
 TEST_F(VideoTest, DosScreenFromTheMachine) {
-  pc::machine::OverrideSetting("screen", "dos_screen", "C:\\>dir\n╔═╗\n");
-  pc::machine::OverrideSetting("screen", "dos_attribute", "1E");
+  pc::machine::OverrideSetting("hardware", "dos_screen", "C:\\>dir\n╔═╗\n");
+  pc::machine::OverrideSetting("hardware", "dos_screen_attribute", "1E");
   bios::ResetVideo();
   EXPECT_EQ(bios::ReadCell(0), 0x1E43);
   EXPECT_EQ(bios::ReadCell(80), 0x1EC9);
   EXPECT_EQ(bios::ReadCell(82), 0x1EBB);
   EXPECT_EQ(bios::ReadCell(83), 0x0720);
   EXPECT_EQ(bios::ReadBiosDataWord(0x50), 0x0200);
-  pc::machine::OverrideSetting("screen", "dos_cursor", "5,3");
+  pc::machine::OverrideSetting("hardware", "dos_screen_cursor", "5,3");
   bios::ResetVideo();
   EXPECT_EQ(bios::ReadBiosDataWord(0x50), 0x0503);
 }

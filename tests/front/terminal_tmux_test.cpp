@@ -166,11 +166,19 @@ TEST_F(TmuxTerminal, PaneShowsTheCellsCharactersAndColours) {
   // The cursor where the BIOS has it.
   EXPECT_EQ(Shell(Tmux("display -p '#{cursor_y},#{cursor_x}'")), "10,20\n");
 
-  Shell(Tmux("send-keys Down"));
-  WaitForPane("Key 2: 5000");
+  // Escape sequences of the terminal become the PC's keys.
+  const struct {
+    const char* keys;
+    const char* shown;
+  } keys[] = {{"Down", "Key 2: 5000"}, {"F1", "Key 3: 3B00"}, {"M-f", "Key 4: 2100"},
+              {"C-x", "Key 5: 0018"},  {"PPage", "Key 6: 4900"}, {"BSpace", "Key 7: 0008"}};
+  for (const auto& key : keys) {
+    Shell(Tmux(std::string("send-keys ") + key.keys));
+    WaitForPane(key.shown);
+  }
   Shell(Tmux("send-keys Escape"));
   std::string after = WaitForPane("icanon");  // stty's word, after the exit code
-  EXPECT_NE(after.find("EXIT=3"), std::string::npos) << after;
+  EXPECT_NE(after.find("EXIT=8"), std::string::npos) << after;
   EXPECT_EQ(after.find("-icanon"), std::string::npos) << "raw mode was left on:\n" << after;
   EXPECT_EQ(after.find("Blue box"), std::string::npos) << "the alternate screen was not left";
 }
