@@ -20,7 +20,10 @@
 #include "platform/bios/video.h"
 #include "platform/front/cell_look.h"
 #include "platform/front/disk_change.h"
+#include "platform/front/front_end.h"
 #include "platform/front/key_names.h"
+#include "platform/front/terminal_type.h"
+#include "platform/program.h"
 
 namespace pc::front {
 namespace {
@@ -260,6 +263,12 @@ bool StartTerminal(std::string* error) {
     return false;
   }
   std::setlocale(LC_ALL, "");
+  // Find out now whether the terminal can be driven, not at the first key wait.
+  if (!TerminalTypeKnown()) {
+    const char* name = std::getenv("TERM");
+    *error = std::string("--screen terminal: the terminal \"") + (name ? name : "") + "\" is not known here";
+    return false;
+  }
   t = TerminalState{};
   t.haveTermios = tcgetattr(STDIN_FILENO, &t.savedTermios) == 0;
   gSavedTermios = t.savedTermios;
@@ -331,8 +340,9 @@ void PaintTerminal(bool force) {
 void TerminalWaitForKey() {
   PaintTerminal(true);
   if (!Term().screenUp) {
-    bios::TypeKey(0x011B);  // no screen could be had: answer as Esc rather than hang
-    return;
+    StopTerminal();
+    std::fprintf(stderr, "the terminal could not be set up for the PC screen\n");
+    pc::EndProgram(kExitFrontEndFailed);
   }
   while (bios::TypeAheadCount() == 0) {
     ReadKeys(100);
