@@ -246,6 +246,7 @@ bool DisplayCombination(uint8_t* activeCode) {
   switch (Video().adapter) {
     case Adapter::kVga: *activeCode = 0x08; return true;
     case Adapter::kMcga: *activeCode = 0x0C; return true;
+    case Adapter::kPga: *activeCode = 0x06; return true;
     default: return false;
   }
 }
@@ -294,7 +295,6 @@ uint8_t ReadBiosDataByte(uint16_t offset) {
     case 0x6C: case 0x6D: case 0x6E: case 0x6F:
       return static_cast<uint8_t>(ticks >> (8 * (offset - 0x6C)));
     case 0x84: return kRows - 1;
-    case 0x85: return 16;  // character height
     case 0x96: return KeyboardFlagByte();
     default: return 0;
   }

@@ -103,7 +103,7 @@ void PollKeys() {
   if (f.terminal) TerminalPoll(!f.haveScript);
 }
 
-void SpeakerEvent(const bios::SpeakerEvent& event) {
+void LogSpeakerEvent(const bios::SpeakerEvent& event) {
   FrontState& f = Front();
   if (event.frequency == 0)
     TranscriptWrite("speaker: beep\n");
@@ -121,8 +121,10 @@ void StartFrontEnd(const FrontOptions& options) {
   f = FrontState{};
   f.options = options;
   f.started = true;
-  bool onTty = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);
-  f.terminal = options.screen == ScreenKind::kTerminal || (options.screen == ScreenKind::kAuto && onTty);
+  // The terminal is the default where it can show the screen and, unless a key script types,
+  // supply the keys.
+  bool canShow = isatty(STDOUT_FILENO) && (isatty(STDIN_FILENO) || !options.keyScript.empty());
+  f.terminal = options.screen == ScreenKind::kTerminal || (options.screen == ScreenKind::kAuto && canShow);
 
   bios::ResetVideo();
   bios::ResetKeyboard();
@@ -147,7 +149,7 @@ void StartFrontEnd(const FrontOptions& options) {
   }
   if (f.terminal) {
     std::string error;
-    if (!StartTerminal(&error)) {
+    if (!StartTerminal(!f.haveScript, &error)) {
       f.terminal = false;
       FailStart(error);
     }
@@ -160,7 +162,7 @@ void StartFrontEnd(const FrontOptions& options) {
   else
     pc::dos::SetConsoleSink({});
   bios::SetKeySource(bios::KeySource{WaitForKey, PollKeys});
-  bios::SetSpeakerHook(SpeakerEvent);
+  bios::SetSpeakerHook(LogSpeakerEvent);
   bios::SetIdleHook(f.terminal ? std::function<void()>([] { TerminalPoll(!Front().haveScript); })
                                : std::function<void()>());
   if (f.haveScript) TypeScriptAhead(f.script);

@@ -256,10 +256,11 @@ void ReadKeys(int waitMs) {
 
 }  // namespace
 
-bool StartTerminal(std::string* error) {
+bool StartTerminal(bool readsKeys, std::string* error) {
   TerminalState& t = Term();
-  if (!isatty(STDOUT_FILENO) || !isatty(STDIN_FILENO)) {
-    *error = "--screen terminal needs a terminal on standard input and output";
+  if (!isatty(STDOUT_FILENO) || (readsKeys && !isatty(STDIN_FILENO))) {
+    *error = readsKeys ? "--screen terminal needs a terminal on standard input and output"
+                       : "--screen terminal needs a terminal on standard output";
     return false;
   }
   std::setlocale(LC_ALL, "");

@@ -9,7 +9,8 @@
 
 namespace pc::front {
 
-bool StartTerminal(std::string* error);
+// readsKeys: the keys come from the terminal (not from a key script).
+bool StartTerminal(bool readsKeys, std::string* error);
 void StopTerminal();  // idempotent; also run at exit and on fatal signals
 void PaintTerminal(bool force);
 void TerminalWaitForKey();          // blocks until a key is typed into the type-ahead

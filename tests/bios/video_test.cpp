@@ -57,7 +57,7 @@ TEST_F(VideoTest, DetectionAnswersFollowTheAdapter) {
     bool hasCombination;
     uint8_t code, egaBh;
   } cases[] = {
-      {"VGA", true, 0x08, 0}, {"MCGA", true, 0x0C, 0x10}, {"EGA", false, 0, 0},
+      {"VGA", true, 0x08, 0}, {"MCGA", true, 0x0C, 0x10}, {"PGA", true, 0x06, 0}, {"EGA", false, 0, 0},
       {"CGA", false, 0, 0x10}, {"MDA", false, 0, 0x10},
   };
   for (const auto& c : cases) {

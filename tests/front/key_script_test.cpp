@@ -84,7 +84,7 @@ using KeyScriptRun = FrontTest;
 TEST_F(KeyScriptRun, DrivesTheDemoAndTheTranscriptShowsTextAttributesAndCursor) {
   FrontRun run = Run("\"a\"\nDown\nEsc\n", demo::DemoMain, true);
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_EQ(stdout_, "Demo ready\r\n");
+  EXPECT_EQ(stdout_, "Demo ready\r\nDemo done\r\n");  // --screen none: byte for byte
   std::string second = TranscriptEntry(run.transcript, "--- key wait 2: DOS character input without echo ---");
   ASSERT_FALSE(second.empty()) << run.transcript;
   EXPECT_EQ(DumpRow(second, 0).substr(0, 12), "Demo ready  ");

@@ -181,6 +181,8 @@ TEST_F(TmuxTerminal, PaneShowsTheCellsCharactersAndColours) {
   EXPECT_NE(after.find("EXIT=8"), std::string::npos) << after;
   EXPECT_EQ(after.find("-icanon"), std::string::npos) << "raw mode was left on:\n" << after;
   EXPECT_EQ(after.find("Blue box"), std::string::npos) << "the alternate screen was not left";
+  // What the program printed after its last drawing is on the shell's screen.
+  EXPECT_LT(after.find("Demo ready"), after.find("Demo done")) << after;
 }
 
 TEST_F(TmuxTerminal, SmallTerminalGetsAClippedViewAndANotice) {

@@ -41,6 +41,7 @@ int DemoMain() {
     Text(12, 10, line, 0x2F);
     if (key == 27) break;
   }
+  pc::dos::ConsoleWrite("Demo done\r\n");
   return count;
 }
 
