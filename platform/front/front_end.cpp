@@ -110,7 +110,7 @@ void LogSpeakerEvent(const bios::SpeakerEvent& event) {
   else
     TranscriptWrite("speaker: tone " + std::to_string(event.frequency) + " Hz " +
                     std::to_string(event.durationMs) + " ms\n");
-  if (f.terminal) TerminalBell();
+  if (f.terminal) TerminalBell(event.frequency != 0);
 }
 
 }  // namespace

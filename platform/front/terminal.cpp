@@ -109,7 +109,8 @@ short PairFor(int foreground, int background) {
   if (!has_colors()) return 0;
   int fg = t.manyColours ? foreground : foreground & 7;
   int bg = t.manyColours ? background : background & 7;
-  int pair = 1 + fg * 16 + bg;
+  int pair = t.manyColours ? 1 + fg * 16 + bg : 1 + fg * 8 + bg;
+  if (pair >= COLOR_PAIRS) return 0;  // an 8-colour terminal with 64 pairs lacks the last one
   if (!t.pairReady[pair]) {
     init_pair(static_cast<short>(pair), static_cast<short>(TerminalColour(fg)),
               static_cast<short>(TerminalColour(bg)));
@@ -221,7 +222,8 @@ void TypeTerminalKey(wint_t key, bool isFunctionKey) {
       bios::TypeKey(AltLetterWord(static_cast<char>(next)));
       return;
     }
-    if (kind != ERR) unget_wch(next);
+    if (kind == OK) unget_wch(next);
+    if (kind == KEY_CODE_YES) ungetch(static_cast<int>(next));
     bios::TypeKey(0x011B);
     return;
   }
@@ -244,7 +246,7 @@ void ReadKeys(int waitMs) {
   wint_t key = 0;
   int kind = get_wch(&key);
   while (kind != ERR) {
-    if (!t.notice.empty() && key != KEY_RESIZE) {
+    if (!t.notice.empty() && !(kind == KEY_CODE_YES && key == KEY_RESIZE)) {
       t.notice.clear();
       t.paintedGeneration = ~0ull;
     }
@@ -359,10 +361,10 @@ void TerminalPoll(bool readKeys) {
   if (readKeys && t.screenUp) ReadKeys(0);
 }
 
-void TerminalBell() {
+void TerminalBell(bool tone) {
   if (Term().screenUp && !Term().suspended) {
     beep();
-  } else {
+  } else if (tone) {  // a console BEL has reached the terminal already
     std::fputc('\a', stdout);
     std::fflush(stdout);
   }

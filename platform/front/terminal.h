@@ -15,7 +15,7 @@ void StopTerminal();  // idempotent; also run at exit and on fatal signals
 void PaintTerminal(bool force);
 void TerminalWaitForKey();          // blocks until a key is typed into the type-ahead
 void TerminalPoll(bool readKeys);   // no wait: repaints at a bounded rate, reads ready keys
-void TerminalBell();
+void TerminalBell(bool tone);  // tone: from the timer, not a console BEL
 void ShowTerminalNotice(const std::string& text);  // on the bottom line until the next key
 void TerminalConsoleSink(std::string_view bytes);
 void SuspendTerminal();
