@@ -4,6 +4,7 @@ namespace pc::front {
 namespace {
 struct DiskChangeState {
   DiskChangeHandler handler;
+  std::function<void(const DiskChange&, const std::string&)> observer;
   std::vector<DiskChange> changes;
 };
 DiskChangeState& State() {
@@ -17,7 +18,12 @@ void SetDiskChangeHandler(DiskChangeHandler handler) { State().handler = std::mo
 std::string ChangeDisk(const DiskChange& change) {
   std::string error = State().handler ? State().handler(change) : std::string();
   if (error.empty()) State().changes.push_back(change);
+  if (State().observer) State().observer(change, error);
   return error;
+}
+
+void SetDiskChangeObserver(std::function<void(const DiskChange&, const std::string& error)> observer) {
+  State().observer = std::move(observer);
 }
 
 const std::vector<DiskChange>& DiskChanges() { return State().changes; }

@@ -17,6 +17,8 @@ using DiskChangeHandler = std::function<std::string(const DiskChange&)>;
 void SetDiskChangeHandler(DiskChangeHandler handler);
 
 std::string ChangeDisk(const DiskChange& change);
+// Told of every change asked for, with the handler's answer (the transcript records them).
+void SetDiskChangeObserver(std::function<void(const DiskChange&, const std::string& error)> observer);
 const std::vector<DiskChange>& DiskChanges();
 void ClearDiskChanges();
 

@@ -113,6 +113,12 @@ void LogSpeakerEvent(const bios::SpeakerEvent& event) {
   if (f.terminal) TerminalBell(event.frequency != 0);
 }
 
+void LogDiskChange(const DiskChange& change, const std::string& error) {
+  std::string what = change.disk == 0 ? std::string("eject ") + change.drive
+                                      : std::string("insert ") + change.drive + " " + std::to_string(change.disk);
+  TranscriptWrite("disk: " + what + (error.empty() ? "" : " refused: " + error) + "\n");
+}
+
 }  // namespace
 
 void StartFrontEnd(const FrontOptions& options) {
@@ -163,6 +169,7 @@ void StartFrontEnd(const FrontOptions& options) {
     pc::dos::SetConsoleSink({});
   bios::SetKeySource(bios::KeySource{WaitForKey, PollKeys});
   bios::SetSpeakerHook(LogSpeakerEvent);
+  SetDiskChangeObserver(LogDiskChange);
   bios::SetIdleHook(f.terminal ? std::function<void()>([] { TerminalPoll(!Front().haveScript); })
                                : std::function<void()>());
   if (f.haveScript) TypeScriptAhead(f.script);
@@ -181,6 +188,7 @@ void StopFrontEnd() {
   f.terminal = false;
   bios::SetKeySource({});
   bios::SetSpeakerHook({});
+  SetDiskChangeObserver({});
   bios::SetIdleHook({});
   pc::dos::SetConsoleSink({});
 }

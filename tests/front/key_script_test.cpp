@@ -157,6 +157,9 @@ TEST_F(KeyScriptRun, DiskChangesHappenAtTheNextWaitThroughTheMachinesHandler) {
   EXPECT_EQ(seen[2], "A0 before key 0");
   EXPECT_NE(run.errors.find("keys.txt:3: drive C: is not removable"), std::string::npos);
   ASSERT_EQ(pc::front::DiskChanges().size(), 2u);
+  EXPECT_NE(run.transcript.find("disk: insert A 2\ndisk: insert C 1 refused: drive C: is not removable\n"),
+            std::string::npos);
+  EXPECT_NE(run.transcript.find("disk: eject A\n"), std::string::npos);
 }
 
 TEST_F(KeyScriptRun, BreakKeysReachTheHandlerAndAreNotQueued) {
