@@ -39,12 +39,14 @@ struct PaneCell {
   char32_t glyph = U' ';
   int foreground = -1;  // terminal colour number; -1 when the pane did not say
   int background = -1;
+  bool bold = false, underline = false, reverse = false;
 };
 
 // Reads capture-pane -e output: UTF-8 text with SGR colour sequences.
 std::vector<std::vector<PaneCell>> ParsePane(const std::string& capture) {
   std::vector<std::vector<PaneCell>> rows(1);
   int fg = 7, bg = 0;
+  bool bold = false, underline = false, reverse = false;
   size_t i = 0;
   while (i < capture.size()) {
     char ch = capture[i];
@@ -62,7 +64,13 @@ std::vector<std::vector<PaneCell>> ParsePane(const std::string& capture) {
         if (ps.empty()) ps.push_back(0);
         for (size_t k = 0; k < ps.size(); ++k) {
           int v = ps[k];
-          if (v == 0) fg = 7, bg = 0;
+          if (v == 0) fg = 7, bg = 0, bold = underline = reverse = false;
+          else if (v == 1) bold = true;
+          else if (v == 4) underline = true;
+          else if (v == 7) reverse = true;
+          else if (v == 22) bold = false;
+          else if (v == 24) underline = false;
+          else if (v == 27) reverse = false;
           else if (v >= 30 && v <= 37) fg = v - 30;
           else if (v >= 90 && v <= 97) fg = v - 90 + 8;
           else if (v == 39) fg = 7;
@@ -81,6 +89,9 @@ std::vector<std::vector<PaneCell>> ParsePane(const std::string& capture) {
       cell.glyph = pc::bios::NextUtf8(capture, &i);
       cell.foreground = fg;
       cell.background = bg;
+      cell.bold = bold;
+      cell.underline = underline;
+      cell.reverse = reverse;
       rows.back().push_back(cell);
     }
   }
@@ -183,6 +194,27 @@ TEST_F(TmuxTerminal, PaneShowsTheCellsCharactersAndColours) {
   EXPECT_EQ(after.find("Blue box"), std::string::npos) << "the alternate screen was not left";
   // What the program printed after its last drawing is on the shell's screen.
   EXPECT_LT(after.find("Demo ready"), after.find("Demo done")) << after;
+}
+
+TEST_F(TmuxTerminal, MonochromeAdapterDrawsWithTheMonochromeRules) {
+  StartDemo(80, 25, " --set hardware.video=MDA");
+  std::string capture = WaitForPane("underline", true);
+  auto pane = ParsePane(capture);
+  ASSERT_GE(pane.size(), 16u);
+  // Trailing blanks are not captured; they are plain.
+  auto look = [&](int row, int column) {
+    return column < static_cast<int>(pane[row].size()) ? pane[row][column] : PaneCell{U' ', 7, 0};
+  };
+  // 70h is reverse video, 01h underlined, 1Fh bright, 07h plain; no colour anywhere.
+  EXPECT_TRUE(look(14, 12).reverse || (look(14, 12).foreground == 0 && look(14, 12).background == 7));
+  EXPECT_TRUE(look(15, 12).underline);
+  EXPECT_TRUE(look(5, 12).bold || look(5, 12).foreground == 15);
+  EXPECT_FALSE(look(8, 12).bold || look(8, 12).underline || look(8, 12).reverse);
+  for (int r : {3, 5, 7, 8, 9, 15})
+    for (int c = 10; c < 20; ++c) EXPECT_EQ(look(r, c).background, 0) << r << "," << c;
+  Shell(Tmux("send-keys Escape"));
+  WaitForPane("EXIT=1");
+  EXPECT_NE(ReadFile(transcript_).find("segment=B000"), std::string::npos);
 }
 
 TEST_F(TmuxTerminal, SmallTerminalGetsAClippedViewAndANotice) {

@@ -31,6 +31,8 @@ int DemoMain() {
   Text(7, 10, " RED ", 0x4E);
   Text(8, 10, " brown ", 0x06);
   Text(9, 10, "\xB0\xB1\xB2\xDB", 0x3F);
+  Text(14, 10, " reverse ", 0x70);
+  Text(15, 10, " underline ", 0x01);
   bios::SetCursorPosition(10, 20);
   int count = 0;
   for (;;) {

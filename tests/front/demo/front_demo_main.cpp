@@ -1,9 +1,11 @@
 // The demo program as a host program: front_demo [--screen terminal|none] [--keys FILE]
-// [--transcript FILE] [--attributes]
+// [--transcript FILE] [--attributes] [--set SECTION.KEY=VALUE]...
 #include <cstring>
+#include <string>
 
 #include "demo_program.h"
 #include "platform/front/front_end.h"
+#include "platform/machine/settings.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,12 @@ int main(int argc, char** argv) {
       options.transcript = value();
     } else if (!std::strcmp(argv[i], "--attributes")) {
       options.transcriptAttributes = true;
+    } else if (!std::strcmp(argv[i], "--set")) {
+      std::string setting = value();
+      size_t dot = setting.find('.'), equals = setting.find('=');
+      if (dot < equals && equals != std::string::npos)
+        pc::machine::OverrideSetting(setting.substr(0, dot), setting.substr(dot + 1, equals - dot - 1),
+                                     setting.substr(equals + 1));
     }
   }
   int code = 0;
