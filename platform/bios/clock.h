@@ -23,7 +23,8 @@ void StartClock(bool realByDefault);
 bool ClockIsVirtual();
 uint32_t TicksSinceMidnight();  // 0040:006C, INT 1Ah 00h
 int32_t ElapsedTicks();         // ticks since the run began (the C runtime's clock())
-// The idle loop of a busy wait: returns once ElapsedTicks() >= target (signed comparison).
+// The idle loop of a busy wait: returns once ElapsedTicks() >= target (signed comparison). A delay
+// of ms milliseconds is WaitUntilTick(ElapsedTicks() + ms / 55).
 void WaitUntilTick(int32_t target);
 DateTime Now();
 
