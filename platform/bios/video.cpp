@@ -136,7 +136,12 @@ uint16_t CrtControllerPort() { return IsMonoAdapter(Video().adapter) ? 0x3B4 : 0
 void ResetVideo() {
   VideoState& v = Video();
   v = VideoState{};
-  v.adapter = ParseAdapter(pc::machine::Setting("hardware", "video").value_or("VGA"), nullptr);
+  std::string name = pc::machine::Setting("hardware", "video").value_or("VGA");
+  bool known = false;
+  v.adapter = ParseAdapter(name, &known);
+  if (!known)
+    std::fprintf(stderr, "machine: [hardware] video = \"%s\" is no adapter this PC knows "
+                 "(MDA, HGC, HGCPLUS, INCOLOR, CGA, EGA, VGA, MCGA, PGA); VGA is used\n", name.c_str());
   bool mono = IsMonoAdapter(v.adapter);
   v.mode = mono ? 7 : 3;
   v.cursorStart = mono ? 0x0B : 0x06;
