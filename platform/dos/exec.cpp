@@ -93,6 +93,7 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
   host.environment.push_back(std::string(machine::kStateVariable) + "=" + child.handOver.State());
   host.environment.push_back(std::string(kEnvironmentVariable) + "=" + child.handOver.Environment());
   host.environment.push_back(std::string(kTailVariable) + "=" + std::string(tail));
+  host.environment.push_back(std::string(kChannelVariable) + "=" + std::to_string(kChildChannelFd));
   return kOk;
 }
 

@@ -22,7 +22,6 @@ namespace {
 constexpr char kMsgWait = 'W';
 constexpr char kMsgPoll = 'P';
 constexpr char kMsgType = 'T';
-constexpr int kChildChannelFd = 3;
 
 class Fd {
  public:
@@ -194,9 +193,7 @@ uint16_t StartHostChild(const HostChild& child, RunningChild& running) {
   posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::vector<char*> argv = CStrings(child.arguments);
-  std::vector<std::string> environment = child.environment;
-  environment.push_back(std::string(kChannelVariable) + "=" + std::to_string(kChildChannelFd));
-  std::vector<char*> envp = CStrings(environment);
+  std::vector<char*> envp = CStrings(child.environment);
   pid_t pid = -1;
   int err = ::posix_spawn(&pid, child.executable.c_str(), &setup.actions, &setup.attributes,
                           argv.data(), envp.data());

@@ -18,13 +18,15 @@ enum TerminationType : uint8_t {
   kStayedResident = 3,
 };
 
-// The host variable that names the child's end of the channel (a file descriptor number).
+// The child's end of the channel is this descriptor; the child uses it when its environment
+// names it in this variable (a program started from a host command line has no parent).
 inline constexpr const char* kChannelVariable = "BRIM_EXEC_CHANNEL";
+inline constexpr int kChildChannelFd = 3;
 
 struct HostChild {
   std::string executable;                // host path, used as it is
   std::vector<std::string> arguments;    // argv, argv[0] included
-  std::vector<std::string> environment;  // the host environment, NAME=value (the channel is added)
+  std::vector<std::string> environment;  // the complete host environment, NAME=value
 };
 
 struct ChildHooks {

@@ -1,34 +1,31 @@
 #include "platform/dos/keyboard_bridge.h"
 
-#include <deque>
-
+#include "platform/bios/keyboard.h"
 #include "platform/dos/host_process.h"
+#include "platform/program.h"
 
 namespace pc::dos {
-namespace {
-std::deque<uint16_t>& Pending() {
-  static std::deque<uint16_t> keys;
+
+std::vector<uint16_t> KeysForChild(bool wait) {
+  std::vector<uint16_t> keys;
+  if (wait) keys.push_back(bios::ReadKeystroke("a child program reads a key"));
+  while (bios::KeyAvailable()) keys.push_back(bios::ReadKeystroke("a child program reads a key"));
   return keys;
 }
-}  // namespace
 
-// A program that is itself a child passes its parent's keys on; at the top no keyboard exists
-// yet, so a child that waits for a key ends as a run whose keys ran out, and nothing hangs.
-std::vector<uint16_t> KeysForChild(bool wait) {
-  std::vector<uint16_t> keys(Pending().begin(), Pending().end());
-  Pending().clear();
-  if (!keys.empty()) return keys;
-  return AskParentForKeys(wait);
-}
-
-bool ReadConsoleKey(uint16_t& word) {
-  if (Pending().empty()) {
-    for (uint16_t k : AskParentForKeys(true)) Pending().push_back(k);
-  }
-  if (Pending().empty()) return false;
-  word = Pending().front();
-  Pending().pop_front();
-  return true;
+void UseParentKeyboard() {
+  if (!HasParentChannel()) return;
+  bios::KeySource source;
+  source.wait = [](std::string_view) {
+    std::vector<uint16_t> keys = AskParentForKeys(true);
+    // No key can come from the parent either: end the run rather than hang.
+    if (keys.empty()) EndProgram(bios::kExitKeysRanOut);
+    for (uint16_t k : keys) bios::TypeKey(k);
+  };
+  source.poll = [] {
+    for (uint16_t k : AskParentForKeys(false)) bios::TypeKey(k);
+  };
+  bios::SetKeySource(std::move(source));
 }
 
 }  // namespace pc::dos

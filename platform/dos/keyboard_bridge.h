@@ -1,16 +1,18 @@
-// The keyboard as program execution needs it: keys for a child (it reads the parent's keyboard,
-// scripted keys included) and single keys for the command processor's own input.
+// A child's keyboard is its parent's (scripted keys included): the parent hands keys over the
+// channel when the child waits for one or polls.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 namespace pc::dos {
 
-// What a child asking for keys gets: with wait, at least one key (or none when no key can come);
-// without, the keys already typed.
+// The parent's side: what a child asking for keys gets from this program's keyboard. With wait,
+// at least one key (waiting as any key read does, so a dry key script ends the run); without,
+// the keys already typed.
 std::vector<uint16_t> KeysForChild(bool wait);
 
-// Reads one key, waiting; false when no key can come.
-bool ReadConsoleKey(uint16_t& word);
+// The child's side: makes the parent the key source, when there is a parent. Call it after the
+// front end has started.
+void UseParentKeyboard();
 
 }  // namespace pc::dos

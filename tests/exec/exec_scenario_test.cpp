@@ -222,3 +222,34 @@ TEST_F(ExecScenario, FromTheHostCommandLineToStandardOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child's output stands on the parent's screen where the parent's cursor was, and the parent's
+// key script types for the child: the transcript at the key wait shows both.
+TEST_F(ExecScenario, RelayedOutputOnTheTranscript) {
+  HostFile("keys.txt", "Enter\n");
+  pc::dos::HostChild top;
+  top.executable = std::string(BRIM_BIN_DIR) + "/brimcmd";
+  std::string transcript = (folder_ / "transcript.txt").string();
+  top.arguments = {top.executable, "--machine", (folder_ / "machine.toml").string(),
+                   "--keys", (folder_ / "keys.txt").string(), "--transcript", transcript,
+                   "--", "C:\\COMMAND.COM", "/c stub print before-the-key keys 1 print after"};
+  std::string out;
+  pc::dos::ChildHooks hooks;
+  hooks.output = [&](std::string_view bytes) { out += bytes; };
+  uint16_t returnCode = 0;
+  ASSERT_EQ(pc::dos::RunHostChild(top, hooks, returnCode), pc::dos::kOk);
+  EXPECT_EQ(returnCode, 0);
+  EXPECT_EQ(out, "before-the-key\r\nkey 1C0D\r\nafter\r\n");
+  std::string text = ReadHostFile("transcript.txt");
+  size_t wait = text.find("--- key wait 1");
+  ASSERT_NE(wait, std::string::npos) << text;
+  size_t end = text.find("--- end of run");
+  std::string atWait = text.substr(wait, end - wait);
+  EXPECT_NE(atWait.find("|before-the-key "), std::string::npos) << atWait;
+  EXPECT_EQ(atWait.find("after"), std::string::npos) << atWait;
+  EXPECT_NE(text.find("|after ", end), std::string::npos) << text;
+}
+
+}  // namespace

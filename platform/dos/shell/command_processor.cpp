@@ -111,9 +111,9 @@ int RunExternal(const CommandLine& command) {
 // Keys as the characters a program reading standard input gets; extended keys give nothing.
 int KeyboardChar() {
   for (;;) {
-    uint16_t word = 0;
-    if (!ReadConsoleKey(word)) return -1;
-    if ((word & 0xFF) != 0 && (word & 0xFF) != 0xE0) return word & 0xFF;
+    uint8_t c = ConsoleReadNoEcho();
+    if (c != 0 && c != 0xE0) return c;
+    ConsoleReadNoEcho();  // the scan code of an extended key
   }
 }
 
@@ -323,6 +323,7 @@ int CommandProcessorMain(const DosCommandLine& commandLine) {
   shell.environment = ProgramEnvironment();
   shell.io.readChar = KeyboardChar;
   shell.io.childKeys = KeysForChild;
+  UseParentKeyboard();
   // The tail exactly as the parent passed it: the C runtime's splitting would lose its quotes.
   std::string tail = ReceivedCommandTail().value_or(commandLine.tail);
   std::string command;

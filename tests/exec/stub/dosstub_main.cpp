@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/environment.h"
@@ -33,6 +34,7 @@ namespace {
 void Line(const std::string& text) { pc::dos::ConsoleWrite(text + "\r\n"); }
 
 int StubMain(const pc::DosCommandLine& command) {
+  pc::dos::UseParentKeyboard();
   const std::vector<std::string>& a = command.argv;
   for (size_t i = 1; i < a.size(); ++i) {
     const std::string& action = a[i];
@@ -57,11 +59,7 @@ int StubMain(const pc::DosCommandLine& command) {
       int n = std::atoi(next.c_str());
       ++i;
       for (int k = 0; k < n; ++k) {
-        uint16_t word = 0;
-        if (!pc::dos::ReadConsoleKey(word)) {
-          Line("no key");
-          return 124;
-        }
+        uint16_t word = pc::bios::ReadKeystroke("the stub reads a key");
         char text[16];
         std::snprintf(text, sizeof text, "key %04X", word);
         Line(text);
