@@ -8,6 +8,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/drives.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/host_process.h"
 #include "platform/dos/memory.h"
@@ -104,10 +105,12 @@ ChildHooks HooksFor(const ChildConsole& console) {
   return hooks;
 }
 
-// The child may have changed drives, directories and disks: they are the PC's, not its own.
+// The child may have changed drives, directories, disks, files and attributes: they are the
+// PC's, not its own.
 void TakeBackState(const PreparedChild& child) {
   std::string error;
   machine::LoadMachineState(child.handOver.State(), error);
+  RefreshDrives();
 }
 
 }  // namespace

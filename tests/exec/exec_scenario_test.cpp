@@ -89,6 +89,23 @@ TEST_F(ExecScenario, AChildsDirectoryAndDriveChangesComeBack) {
   EXPECT_EQ(dir, "WORK");
 }
 
+TEST_F(ExecScenario, ParentAndChildShareFilesAndAttributes) {
+  HostFile("c/SWAP/HIDDEN.TMP", "");
+  HostFile("c/SWAP/PLAIN.TXT", "");
+  ASSERT_EQ(pc::dos::SetAttributes("C:\\SWAP\\HIDDEN.TMP", pc::dos::kAttrHidden), pc::dos::kOk);
+  ASSERT_EQ(ExecProgram("C:\\TOOLS\\STUB.EXE",
+                        " check C:\\SWAP\\HIDDEN.TMP check C:\\SWAP\\GONE.TMP"
+                        " attrib C:\\SWAP\\PLAIN.TXT 01"),
+            pc::dos::kOk);
+  EXPECT_EQ(TakeConsole(),
+            "found C:\\SWAP\\HIDDEN.TMP attributes 02\r\nmissing C:\\SWAP\\GONE.TMP\r\n"
+            "attrib C:\\SWAP\\PLAIN.TXT -> 0\r\n");
+  uint8_t attributes = 0;
+  ASSERT_EQ(pc::dos::GetAttributes("C:\\SWAP\\PLAIN.TXT", attributes), pc::dos::kOk);
+  EXPECT_EQ(attributes & pc::dos::kAttrReadOnly, pc::dos::kAttrReadOnly);
+  EXPECT_EQ(pc::dos::DeleteFile("C:\\SWAP\\PLAIN.TXT"), pc::dos::kAccessDenied);
+}
+
 TEST_F(ExecScenario, TheChildReadsTheParentsKeys) {
   std::vector<uint16_t> script = {0x1E61, 0x011B, 0x4800};
   size_t next = 0;

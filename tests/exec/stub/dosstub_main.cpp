@@ -6,7 +6,8 @@
 //   print TEXT      prints TEXT
 //   keys N          reads N keys and prints each keystroke word in hex
 //   cd PATH         changes directory; drive X selects drive X
-//   check PATH      prints "found PATH" or "missing PATH" (hidden files count)
+//   check PATH      prints "found PATH attributes XX" or "missing PATH" (hidden files count)
+//   attrib PATH XX  sets the file's attributes (hex)
 //   memory          prints the largest free memory block in paragraphs
 //   type T          reports DOS termination type T to its parent
 //   sigint / kill   ends by SIGINT / SIGTERM
@@ -72,9 +73,19 @@ int StubMain(const pc::DosCommandLine& command) {
       ++i;
     } else if (action == "check") {
       uint8_t attributes = 0;
-      bool found = pc::dos::GetAttributes(next, attributes) == pc::dos::kOk;
-      Line((found ? "found " : "missing ") + next);
+      if (pc::dos::GetAttributes(next, attributes) == pc::dos::kOk) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", attributes);
+        Line("found " + next + " attributes " + hex);
+      } else {
+        Line("missing " + next);
+      }
       ++i;
+    } else if (action == "attrib") {
+      std::string value = i + 2 < a.size() ? a[i + 2] : "0";
+      auto attributes = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 16));
+      Line("attrib " + next + " -> " + std::to_string(pc::dos::SetAttributes(next, attributes)));
+      i += 2;
     } else if (action == "memory") {
       Line("largest " + std::to_string(pc::dos::LargestFreeBlock()));
     } else if (action == "type") {
