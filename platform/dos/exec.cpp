@@ -1,5 +1,6 @@
 #include "platform/dos/exec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/host_process.h"
+#include "platform/dos/keyboard_bridge.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/program_table.h"
 #include "platform/machine/machine.h"
@@ -21,6 +23,8 @@ namespace pc::dos {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr size_t kMaxEnvironmentBytes = 32768;  // the most DOS gives an environment block
 
 uint16_t& LastReturnCode() {
   static uint16_t code = 0;
@@ -59,6 +63,8 @@ struct PreparedChild {
 // Finds the file and its host command, and builds the host process. Returns a DOS error.
 uint16_t Prepare(std::string_view programPath, std::string_view tail,
                  const std::vector<std::string>* environment, PreparedChild& child) {
+  // The tail ends at its carriage return, as it does in the program segment prefix.
+  tail = tail.substr(0, std::min(tail.find('\r'), tail.find('\0')));
   if (tail.size() > kMaxCommandTail) return kBadEnvironment;
   DosPath path;
   if (uint16_t error = ParseDosPath(programPath, path); error != kOk) return error;
@@ -83,9 +89,11 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
   if (!child.handOver.Make()) return kNotEnoughMemory;
   std::string error;
   if (!machine::SaveMachineState(child.handOver.State(), error)) return kGeneralFailure;
+  std::string block = EnvironmentBlock(environment != nullptr ? *environment : ProgramEnvironment());
+  if (block.size() > kMaxEnvironmentBytes) return kBadEnvironment;
   {
     std::ofstream out(child.handOver.Environment(), std::ios::binary);
-    out << EnvironmentBlock(environment != nullptr ? *environment : ProgramEnvironment());
+    out << block;
     if (!out) return kGeneralFailure;
   }
   for (const char* name : kPassedHostVariables) {
@@ -101,7 +109,7 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
 ChildHooks HooksFor(const ChildConsole& console) {
   ChildHooks hooks;
   hooks.output = console.output ? console.output : [](std::string_view bytes) { ConsoleWrite(bytes); };
-  hooks.keys = console.keys;
+  hooks.keys = console.keys ? console.keys : KeysForChild;
   return hooks;
 }
 

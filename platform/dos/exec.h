@@ -25,8 +25,9 @@ struct ChildConsole {
 // 4B00h. programPath names the file as given (no search along PATH); tail is the command tail as
 // DOS passes it (at most 126 characters, usually beginning with a blank); environment is the block
 // for the child as NAME=value strings (nullptr: a copy of the running program's). Returns 0 when
-// the program ran, else the DOS error: 2 no such file, 5 access denied, 8 not enough memory for
-// what it declares, 10 a tail over 126 characters, 11 a program the machine cannot run.
+// the program ran, else the DOS error: 2 no such file, 3 no such path, 5 access denied, 8 not
+// enough memory for what it declares, 10 a tail over 126 characters or an environment block over
+// 32 KB, 11 a program the machine cannot run.
 uint16_t ExecProgram(std::string_view programPath, std::string_view tail,
                      const std::vector<std::string>* environment = nullptr,
                      const ChildConsole& console = {});

@@ -31,6 +31,9 @@ TEST(CommandLineParse, WordTailAndRedirections) {
       {"stub ; rm -rf x", "stub", " ; rm -rf x", "", "", false},
       {"stub $(id)\r\n", "stub", " $(id)", "", "", false},
       {"@echo off", "echo", " off", "", "", false},
+      {"=cd..", "cd", "..", "", "", false},
+      {" ;, dir", "dir", "", "", "", false},
+      {"/x y", "/x", " y", "", "", false},
   };
   for (const Case& c : cases) {
     CommandLine parsed;

@@ -70,11 +70,20 @@ ParseResult ParseCommandLine(std::string_view line, CommandLine& out) {
       out.append = append;
     }
   }
+  // Separators before the command word are skipped, as DOS skips them.
   size_t i = 0;
-  while (i < rest.size() && (IsBlank(rest[i]) || rest[i] == '@')) ++i;
+  while (i < rest.size() && (IsBlank(rest[i]) || rest[i] == '@' || rest[i] == ',' ||
+                             rest[i] == ';' || rest[i] == '=')) {
+    ++i;
+  }
   if (i == rest.size()) return ParseResult::kEmpty;
   size_t start = i;
   while (i < rest.size() && !EndsCommandWord(rest[i])) ++i;
+  // A word that begins with a sign ("/x", "+x") is that sign and what follows, up to a blank:
+  // no command has such a name, so it is reported as unknown.
+  if (i == start) {
+    while (i < rest.size() && !IsBlank(rest[i])) ++i;
+  }
   out.word = rest.substr(start, i - start);
   for (const char* name : kGluedCommands) {
     std::string_view n(name);
