@@ -1,5 +1,6 @@
 // Whole runs of child programs: the stub started through the program table, through the command
 // processor and along PATH, with what it printed, saw and changed.
+#include <signal.h>
 #include <stdlib.h>
 
 #include <set>
@@ -39,6 +40,15 @@ TEST_F(ExecScenario, ExitCodesAndTerminationTypes) {
     ASSERT_EQ(ExecProgram("C:\\TOOLS\\STUB.EXE", c.tail), pc::dos::kOk) << c.tail;
     EXPECT_EQ(GetReturnCode(), c.returnCode) << c.tail;
   }
+}
+
+// The engine ignores Ctrl-C; its children must not inherit that, or Ctrl-C could not end them.
+TEST_F(ExecScenario, ChildrenOfAParentThatIgnoresCtrlCEndOnIt) {
+  auto previous = ::signal(SIGINT, SIG_IGN);
+  uint16_t error = ExecProgram("C:\\TOOLS\\STUB.EXE", " sigint exit 4");
+  ::signal(SIGINT, previous);
+  ASSERT_EQ(error, pc::dos::kOk);
+  EXPECT_EQ(GetReturnCode(), 0x0100);
 }
 
 TEST_F(ExecScenario, StartFailuresAreDosErrors) {
