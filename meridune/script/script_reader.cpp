@@ -177,3 +177,50 @@ void ReportScriptOpenFailure() {
 }
 
 }  // namespace meridune
+
+namespace meridune {
+
+namespace {
+
+std::string CollapseBackslashRuns(std::string_view path) {
+  std::string out;
+  for (char c : path)
+    if (c != '\\' || out.empty() || out.back() != '\\') out += c;
+  return out;
+}
+
+}  // namespace
+
+void FindOwnExe() {
+  std::string directory;
+  pc::dos::GetCurrentDirectory(0, directory);
+  std::string drive(1, static_cast<char>('A' + pc::dos::GetCurrentDrive()));
+  std::string here = drive + ":\\" + directory;
+  const std::string pattern = CollapseBackslashRuns(here + "\\*.EXE");
+  const std::uint8_t mask = pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrSystem |
+                            pc::dos::kAttrDirectory | pc::dos::kAttrArchive;
+  pc::dos::FindData found;
+  for (std::uint16_t error = pc::dos::FindFirst(pattern, mask, found); error == 0;
+       error = pc::dos::FindNext(found)) {
+    std::string path = CollapseBackslashRuns(here + "\\" + found.name);
+    pc::dos::Handle handle = 0;
+    if (pc::dos::OpenFile(path, pc::dos::kOpenRead, handle) != 0) break;
+    std::uint32_t size = 0;
+    pc::dos::SeekFile(handle, 0, pc::dos::kSeekEnd, size);
+    // A file shorter than the searched tail is read whole.
+    std::vector<std::uint8_t> tail(std::min(size, TrailerSearchSize));
+    std::uint32_t position = 0;
+    std::size_t done = 0;
+    pc::dos::SeekFile(handle, static_cast<std::int32_t>(size - tail.size()), pc::dos::kSeekStart, position);
+    pc::dos::ReadFile(handle, tail, done);
+    pc::dos::CloseFile(handle);
+    std::string_view bytes(reinterpret_cast<const char*>(tail.data()), done);
+    if (bytes.rfind(TrailerMarker) != std::string_view::npos) {
+      RunSettings.ContainerPath = path;
+      return;
+    }
+  }
+  StopWithConsoleText("\nError Code 2020, file " + pattern + "\n", ScriptExitCode(255));
+}
+
+}  // namespace meridune
