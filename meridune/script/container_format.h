@@ -8,7 +8,7 @@
 #include <string_view>
 
 #ifndef MERIDUNE_EMBEDDED_SCRIPT_KEY
-#define MERIDUNE_EMBEDDED_SCRIPT_KEY 0x5A
+#error "The build defines MERIDUNE_EMBEDDED_SCRIPT_KEY"
 #endif
 
 namespace meridune {
@@ -35,11 +35,6 @@ struct ContainerTrailer {
   std::uint32_t LibraryDataOffset = 0;
   std::uint32_t LibraryDirectoryOffset = 0;
 };
-
-inline std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
 
 // Finds the trailer in `tail`, the last bytes of a file of fileSize bytes: the occurrence of the
 // marker nearest the end whose whole 48-byte record lies inside the file. False when there is none.
