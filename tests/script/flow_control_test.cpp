@@ -104,3 +104,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace meridune::test
+
+namespace meridune::test {
+namespace {
+
+// Lists that no compile checked (a closer missing): the searches stop at the last node and the run
+// ends past it instead of reading beyond the list.
+TEST_F(RunTest, SearchesStopAtTheEndOfTheList) {
+  struct Row {
+    std::vector<std::string> lines;
+    std::vector<std::uint16_t> indices;
+  };
+  for (const Row& row : {Row{{"If no", "Beep 1"}, {IndexOf("If"), IndexOf("Beep")}},
+                         Row{{"Procedure P", "Beep 1"}, {IndexOf("Procedure"), IndexOf("Beep")}},
+                         Row{{"If yes", "Else", "Beep 1"}, {IndexOf("If"), IndexOf("Else"), IndexOf("Beep")}}}) {
+    ScriptPosition.ListHead = BuildList(row.lines);
+    std::vector<StatementNode*> nodes = Nodes(ScriptPosition.ListHead);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      nodes[i]->CommandIndex = row.indices[i];
+      nodes[i]->IfDepth = 1;
+    }
+    Marks.clear();
+    EXPECT_EQ(ExitCodeOf([] { RunScript(); }), 255) << row.lines[0];
+    EXPECT_TRUE(Marks.empty()) << row.lines[0];
+  }
+}
+
+}  // namespace
+}  // namespace meridune::test
