@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios/setting_values.h"
+#include "platform/dos/list_text.h"
 #include "platform/machine/settings.h"
 
 namespace pc::dos {
@@ -27,6 +29,7 @@ struct Fault {
 };
 
 struct EmsState {
+  bool ready = false;
   bool present = false;
   uint8_t status = kEmsOk;
   uint8_t version = 0x40;
@@ -43,9 +46,15 @@ struct EmsState {
   uint16_t xmsLargestKb = 0;
 };
 
-EmsState& Ems() {
+EmsState& RawEms() {
   static EmsState state;
   return state;
+}
+
+// The first use reads the machine.
+EmsState& Ems() {
+  if (!RawEms().ready) ResetExpandedMemory();
+  return RawEms();
 }
 
 std::string Lower(std::string_view text) {
@@ -54,25 +63,21 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-bool Flag(std::string_view key) {
-  std::string v = Lower(machine::Setting("hardware", key).value_or(""));
-  return v == "true" || v == "yes" || v == "on" || v == "1";
-}
+bool Flag(std::string_view key) { return bios::SettingFlag("hardware", key, false); }
 
-std::optional<unsigned> Number(std::string_view text, int base = 10) {
+std::optional<unsigned> Number(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
   unsigned value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-unsigned NumberKey(std::string_view key, unsigned fallback, int base = 10) {
+unsigned NumberKey(std::string_view key, unsigned fallback) {
   auto text = machine::Setting("hardware", key);
   if (!text) return fallback;
-  return Number(*text, base).value_or(fallback);
+  return Number(*text).value_or(fallback);
 }
 
 // "4.0" as BCD: 40h; "3.2" 32h.
@@ -88,20 +93,13 @@ unsigned VersionKey(std::string_view key, unsigned fallback) {
 }
 
 void ReadFaults(EmsState& s) {
-  std::string text = Lower(machine::Setting("hardware", "ems_fail").value_or(""));
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t comma = text.find(',', pos);
-    if (comma == std::string::npos) comma = text.size();
-    std::string item = text.substr(pos, comma - pos);
-    pos = comma + 1;
-    item.erase(std::remove(item.begin(), item.end(), ' '), item.end());
-    if (item.empty()) continue;
+  for (std::string item : SplitList(Lower(machine::Setting("hardware", "ems_fail").value_or("")), ',')) {
     Fault fault;
     size_t colon = item.find(':');
     if (colon != std::string::npos) {
       fault.atCall = Number(item.substr(colon + 1)).value_or(0);
       item.resize(colon);
+      while (!item.empty() && item.back() == ' ') item.pop_back();
     }
     s.faults[item] = fault;
   }
@@ -116,7 +114,7 @@ bool Fails(std::string_view function) {
   return f.atCall == 0 || f.calls == f.atCall;
 }
 
-// Every function but the status check fails while the driver reports itself broken.
+// Without a driver every call fails; so does a call the machine injects a fault into.
 std::optional<uint8_t> Refusal(std::string_view function) {
   if (!Ems().present) return kEmsInternalError;
   if (Fails(function)) return kEmsInternalError;
@@ -126,12 +124,13 @@ std::optional<uint8_t> Refusal(std::string_view function) {
 }  // namespace
 
 void ResetExpandedMemory() {
-  EmsState& s = Ems();
+  EmsState& s = RawEms();
   s = EmsState{};
+  s.ready = true;
   s.present = Flag("ems");
-  s.status = static_cast<uint8_t>(NumberKey("ems_status", kEmsOk, 16));
+  s.status = static_cast<uint8_t>(bios::SettingHex("hardware", "ems_status", kEmsOk));
   s.version = static_cast<uint8_t>(VersionKey("ems_version", 0x40));
-  s.frame = static_cast<uint16_t>(NumberKey("ems_frame", 0xE000, 16));
+  s.frame = static_cast<uint16_t>(bios::SettingHex("hardware", "ems_frame", 0xE000));
   s.totalPages = static_cast<uint16_t>(std::min(NumberKey("ems_pages", 256), 2048u));
   s.freePages = static_cast<uint16_t>(std::min<unsigned>(NumberKey("ems_free_pages", s.totalPages), s.totalPages));
   for (Page& p : s.frameMemory) p.assign(kEmsPageSize, 0);

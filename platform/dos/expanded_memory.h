@@ -39,7 +39,7 @@ enum EmsStatus : uint8_t {
   kEmsPhysicalPageOutOfRange = 0x8B,
 };
 
-void ResetExpandedMemory();  // from the machine; releases every handle
+void ResetExpandedMemory();  // from the machine, releasing every handle; the first use does it
 
 bool EmsDriverPresent();
 uint8_t EmsGetStatus();                                      // 40h

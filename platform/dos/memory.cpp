@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/environment.h"
+#include "platform/dos/list_text.h"
 #include "platform/machine/settings.h"
 
 namespace pc::dos {
@@ -70,15 +71,8 @@ struct LayoutItem {
 std::vector<LayoutItem> ParseLayout(std::string_view text, uint32_t freeSize) {
   std::vector<LayoutItem> items;
   bool placed = false;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t comma = text.find(',', pos);
-    if (comma == std::string_view::npos) comma = text.size();
-    std::string_view item = text.substr(pos, comma - pos);
-    pos = comma + 1;
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (item.empty()) continue;
+  for (const std::string& listed : SplitList(text, ',')) {
+    std::string_view item = listed;
     LayoutItem entry{1, 0, false};
     if (item.starts_with("free")) {
       entry.owner = 0;

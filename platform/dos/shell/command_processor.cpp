@@ -7,6 +7,7 @@
 #include "platform/dos/environment.h"
 #include "platform/dos/exec.h"
 #include "platform/dos/keyboard_bridge.h"
+#include "platform/dos/list_text.h"
 #include "platform/dos/shell/command_line.h"
 #include "platform/dos/shell/internal_commands.h"
 #include "platform/program_options.h"
@@ -54,14 +55,7 @@ Found FindExternal(const std::string& word, std::string& path) {
   Found found = TestPlace(word, hasExtension, path);
   if (found != Found::kNone || cut != std::string::npos) return found;
   std::string list = FindEnvironmentValue(Shell().environment, "PATH").value_or("");
-  size_t pos = 0;
-  while (pos <= list.size()) {
-    size_t semi = list.find(';', pos);
-    if (semi == std::string::npos) semi = list.size();
-    std::string element = list.substr(pos, semi - pos);
-    pos = semi + 1;
-    while (!element.empty() && IsBlank(element.back())) element.pop_back();
-    if (element.empty()) continue;
+  for (std::string element : SplitList(list, ';')) {
     if (element.back() != '\\' && element.back() != '/') element += '\\';
     found = TestPlace(element + name, hasExtension, path);
     if (found != Found::kNone) return found;
