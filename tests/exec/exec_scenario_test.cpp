@@ -143,6 +143,11 @@ TEST_F(ExecScenario, ThroughTheCommandProcessorAndAlongPath) {
   HostFile("c/TOOLS/SETUP.BAT", "");
   EXPECT_EQ(RunShellCommand("setup"), 1);
   EXPECT_EQ(TakeConsole(), "Batch files are not supported\r\n");
+  // A program's standard output and input redirected to and from DOS files.
+  HostFile("c/IN.TXT", "ab");
+  EXPECT_EQ(RunShellCommand("stub print to-file keys 2 > c:\\out.txt < in.txt"), 0);
+  EXPECT_EQ(ReadHostFile("c/OUT.TXT"), "to-file\r\nkey 0061\r\nkey 0062\r\n");
+  EXPECT_EQ(TakeConsole(), "");
   // An explicit place is never searched along PATH.
   EXPECT_EQ(RunShellCommand("c:\\dos\\stub"), 1);
   EXPECT_EQ(TakeConsole(), "Bad command or file name\r\n");
