@@ -169,19 +169,28 @@ void ResetMemory() {
   auto layoutText = machine::Setting("dos", "memory_layout");
   std::vector<LayoutItem> layout = ParseLayout(layoutText.value_or(""), freeSize);
 
-  // Stack the chain under the top of memory; what does not fit shrinks the largest free block.
+  // Stack the chain under the top of memory. What does not fit shrinks the largest free block
+  // first, then the blocks at the end of the layout, which may go altogether.
+  const uint32_t room = kMemoryTop - kLowestArena;
+  program = std::min<uint32_t>({program, 0xFFFF, room - 3 - envSize});
   uint32_t total = 2 + envSize + program;
   for (const LayoutItem& item : layout) total += 1 + item.size;
-  uint32_t room = kMemoryTop - kLowestArena;
-  if (total > room) {
-    for (LayoutItem& item : layout) {
-      if (!item.largestFree) continue;
-      uint32_t cut = std::min(item.size, total - room);
-      item.size -= cut;
-      total -= cut;
-    }
+  for (LayoutItem& item : layout) {
+    if (!item.largestFree || total <= room) continue;
+    uint32_t cut = std::min(item.size, total - room);
+    item.size -= cut;
+    total -= cut;
   }
-  uint16_t mcb = static_cast<uint16_t>(total > room ? kLowestArena : kMemoryTop - total);
+  uint32_t available = room - (2 + envSize + program);
+  std::vector<LayoutItem> placed;
+  for (LayoutItem item : layout) {
+    if (available < 1) break;
+    item.size = std::min<uint32_t>({item.size, available - 1, 0xFFFF});
+    placed.push_back(item);
+    available -= 1 + item.size;
+  }
+  layout = std::move(placed);
+  uint16_t mcb = static_cast<uint16_t>(kLowestArena + available);
   m.firstMcb = mcb;
   uint16_t envMcb = mcb;
   uint16_t programMcb = static_cast<uint16_t>(envMcb + 1 + envSize);
@@ -196,7 +205,7 @@ void ResetMemory() {
   Put16(psp + 2, kMemoryTop);  // first segment beyond the program's memory, as DOS puts it
   Put16(psp + 0x2C, m.environment);
   uint32_t next = programMcb + 1 + program;
-  for (size_t i = 0; i < layout.size() && next < kMemoryTop; ++i) {
+  for (size_t i = 0; i < layout.size(); ++i) {
     const LayoutItem& item = layout[i];
     // A block of another program is its own, as a resident program's is.
     uint16_t owner = item.owner == 1 ? m.psp : item.owner == 2 ? static_cast<uint16_t>(next + 1) : 0;

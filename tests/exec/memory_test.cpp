@@ -77,11 +77,26 @@ TEST_F(MemoryTest, EnvironmentBlockAndPsp) {
   EXPECT_EQ(text.substr(0, 35), std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS\0", 35));
 }
 
-TEST_F(MemoryTest, MoreThanFitsShrinksTheFreeBlock) {
-  Machine("65000", "4096", "20000");
-  pc::dos::ResetMemory();
-  EXPECT_LT(pc::dos::LargestFreeBlock(), 65000);
-  EXPECT_FALSE(pc::dos::MemoryChain().empty());
+TEST_F(MemoryTest, WhatDoesNotFitIsCutAndTheChainStaysWhole) {
+  struct Case {
+    const char* freeParagraphs;
+    const char* program;
+    const char* layout;
+  } cases[] = {
+      {"65000", "4096", "20000"},
+      {"65000", "65535", "other 60000, 60000, free 9000"},
+      {"10", "900000", nullptr},
+  };
+  for (const Case& c : cases) {
+    pc::machine::ResetMachine();
+    Machine(c.freeParagraphs, c.program, c.layout);
+    pc::dos::ResetMemory();
+    std::vector<MemoryBlock> chain = pc::dos::MemoryChain();
+    ASSERT_FALSE(chain.empty()) << c.program;
+    EXPECT_EQ(chain.back().type, 'Z');
+    EXPECT_EQ(chain.back().mcb + 1 + chain.back().size, pc::dos::kMemoryTop);
+    EXPECT_LT(pc::dos::LargestFreeBlock(), 65000);
+  }
 }
 
 TEST_F(MemoryTest, AllocateFreeAndResizeKeepTheChainWhole) {
