@@ -67,6 +67,13 @@ int DbfWriteRecord(DbfTable& table, uint32_t n, std::span<const uint8_t> buffer)
   return 0;
 }
 
+uint32_t DbfRecordsInFile(DbfTable& table) {
+  uint32_t size = 0;
+  if (!table.file || dos::SeekFile(*table.file, 0, dos::kSeekEnd, size) != dos::kOk) return 0;
+  if (size <= table.headerLength) return 0;
+  return (size - table.headerLength) / table.recordLength;
+}
+
 int DbfClose(std::unique_ptr<DbfTable> table) {
   if (!table || !table->file) return 1;
   int result = 0;

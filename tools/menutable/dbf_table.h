@@ -70,6 +70,9 @@ std::unique_ptr<DbfTable> DbfOpen(std::string_view path);
 int DbfReadRecord(DbfTable& table, uint32_t n, std::span<uint8_t> buffer);
 int DbfWriteRecord(DbfTable& table, uint32_t n, std::span<const uint8_t> buffer);
 
+// How many whole records the file holds after the header, whatever the header's count says.
+uint32_t DbfRecordsInFile(DbfTable& table);
+
 // When modified, rewrites the header's date (as read at open) and record count; then closes the
 // file and releases the table, also after a failure. 0 on success, 1 on failure.
 int DbfClose(std::unique_ptr<DbfTable> table);

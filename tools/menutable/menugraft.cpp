@@ -113,9 +113,13 @@ bool RefreshEntry(MenugraftState& state, std::vector<uint8_t>& record) {
 void ProcessRecords(MenugraftState& state) {
   DbfTable& table = *state.table;
   std::vector<uint8_t> record(table.recordLength, 0);
+  // A damaged count may promise billions of records past the file's end: none of them can be
+  // read, so the run stops at the first one instead of reporting each.
+  const uint32_t present = DbfRecordsInFile(table);
   for (uint32_t n = 1; n <= table.recordCount; ++n) {
     if (DbfReadRecord(table, n, record) != 0) {
       Print("ERROR: can't read record #" + std::to_string(n) + "\n");
+      if (n > present) break;
       std::fill(record.begin(), record.end(), ' ');
     }
     if (record[state.map.drive->offset] != 'A' && !RefreshEntry(state, record)) continue;
