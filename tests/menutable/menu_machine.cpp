@@ -1,27 +1,52 @@
 #include "tests/menutable/menu_machine.h"
 
+#include <utime.h>
+
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos/console.h"
+#include "platform/program.h"
+#include "tools/menutable/menugraft.h"
 
 namespace menutable_test {
+namespace {
 
-std::filesystem::path MenuMachine::Host(char drive, const std::string& path) const {
+std::string HostRelative(const std::string& path) {
   std::string relative = path;
   for (char& c : relative) {
     if (c == '\\') c = '/';
   }
   while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
-  return root_ / std::string(1, static_cast<char>(std::tolower(drive))) / relative;
+  return relative;
+}
+
+}  // namespace
+
+MenuMachine::MenuMachine(const std::vector<DriveSpec>& drives) {
+  using pc::machine::DriveKind;
+  for (const DriveSpec& d : drives) {
+    const std::string dir(1, d.letter);
+    const std::string media = d.media;
+    if (media == "removable") {
+      machine_.AddFloppy(d.letter, {dir});
+    } else {
+      machine_.AddFixed(d.letter, dir, media == "remote" ? DriveKind::kNetwork : DriveKind::kFixed);
+    }
+  }
+}
+
+std::string MenuMachine::Host(char drive, const std::string& path) const {
+  return machine_.Host(std::string(1, drive) + "/" + HostRelative(path));
 }
 
 void MenuMachine::Put(char drive, const std::string& path, const std::vector<uint8_t>& bytes) const {
-  const auto host = Host(drive, path);
-  std::filesystem::create_directories(host.parent_path());
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  machine_.Write(std::string(1, drive), HostRelative(path), std::string(bytes.begin(), bytes.end()));
 }
 
 void MenuMachine::Put(char drive, const std::string& path, const std::string& text) const {
-  Put(drive, path, std::vector<uint8_t>(text.begin(), text.end()));
+  machine_.Write(std::string(1, drive), HostRelative(path), text);
 }
 
 void MenuMachine::MakeDirectory(char drive, const std::string& path) const {
@@ -29,8 +54,8 @@ void MenuMachine::MakeDirectory(char drive, const std::string& path) const {
 }
 
 std::vector<uint8_t> MenuMachine::Get(char drive, const std::string& path) const {
-  std::ifstream in(Host(drive, path), std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = machine_.Read(std::string(1, drive), HostRelative(path));
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void MenuMachine::SetDate(char drive, const std::string& path, int year, int month, int day) const {
@@ -39,9 +64,26 @@ void MenuMachine::SetDate(char drive, const std::string& path, int year, int mon
   tm.tm_mon = month - 1;
   tm.tm_mday = day;
   tm.tm_hour = 12;
-  const auto when = std::chrono::system_clock::from_time_t(timegm(&tm));
-  std::filesystem::last_write_time(
-      Host(drive, path), std::chrono::clock_cast<std::filesystem::file_time_type::clock>(when));
+  const utimbuf times{timegm(&tm), timegm(&tm)};
+  utime(Host(drive, path).c_str(), &times);
+}
+
+MenuMachine::Result MenuMachine::Menugraft(const std::vector<std::string>& arguments) const {
+  Result result;
+  pc::DosCommandLine commandLine;
+  commandLine.argv.push_back("C:\\MENUGRAFT.EXE");
+  for (const std::string& a : arguments) {
+    commandLine.argv.push_back(a);
+    commandLine.tail += " " + a;
+  }
+  pc::dos::SetConsoleSink([&](std::string_view bytes) { result.console += bytes; });
+  try {
+    result.exitCode = menutable::MenugraftMain(commandLine);
+  } catch (const pc::ProgramEnd& end) {
+    result.exitCode = end.exitCode;
+  }
+  pc::dos::SetConsoleSink(nullptr);
+  return result;
 }
 
 }  // namespace menutable_test

@@ -1,17 +1,10 @@
-// A temporary machine for menugraft's runs: drive folders on the host, files put there and read
-// back, and menugraft run in-process with its console captured.
+// A temporary machine for the table layer and menugraft: drives of the kinds asked for, files put
+// on them and read back, and menugraft run in-process with its console captured.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/dos/console.h"
-#include "platform/program.h"
-#include "tools/menutable/menugraft.h"
+#include "tests/support/temp_machine.h"
 
 namespace menutable_test {
 
@@ -23,14 +16,14 @@ struct DriveSpec {
 class MenuMachine {
  public:
   explicit MenuMachine(const std::vector<DriveSpec>& drives);
-  ~MenuMachine();
 
-  std::filesystem::path Host(char drive, const std::string& path) const;
+  // The host file behind a DOS path (without drive) on the drive.
+  std::string Host(char drive, const std::string& path) const;
   void Put(char drive, const std::string& path, const std::vector<uint8_t>& bytes) const;
   void Put(char drive, const std::string& path, const std::string& text) const;
   void MakeDirectory(char drive, const std::string& path) const;
   std::vector<uint8_t> Get(char drive, const std::string& path) const;
-  // Sets the file's modification time to noon of the day (UTC, as the tests run with TZ=UTC).
+  // Sets the file's modification time to noon of the day (UTC: the tests run with TZ=UTC).
   void SetDate(char drive, const std::string& path, int year, int month, int day) const;
 
   struct Result {
@@ -40,7 +33,7 @@ class MenuMachine {
   Result Menugraft(const std::vector<std::string>& arguments) const;
 
  private:
-  std::filesystem::path root_;
+  TempMachine machine_;
 };
 
 }  // namespace menutable_test
