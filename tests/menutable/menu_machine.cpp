@@ -68,6 +68,12 @@ void MenuMachine::SetDate(char drive, const std::string& path, int year, int mon
   utime(Host(drive, path).c_str(), &times);
 }
 
+void MenuMachine::FailWrites(char drive, const std::string& path) {
+  machine_.Configure([&](pc::machine::MachineConfig& config) {
+    config.drives[drive - 'A']->faults.failWrite.push_back(path);
+  });
+}
+
 MenuMachine::Result MenuMachine::Menugraft(const std::vector<std::string>& arguments) const {
   Result result;
   pc::DosCommandLine commandLine;

@@ -26,6 +26,9 @@ class MenuMachine {
   // Sets the file's modification time to noon of the day (UTC: the tests run with TZ=UTC).
   void SetDate(char drive, const std::string& path, int year, int month, int day) const;
 
+  // Writes to the file fail as on a bad disk.
+  void FailWrites(char drive, const std::string& path);
+
   struct Result {
     int exitCode = -1;
     std::string console;

@@ -332,6 +332,32 @@ TEST_F(MenugraftOneEntry, GlobalsWithoutTheProgramsFieldSayWhich) {
   ExpectTableKept(table.Bytes(), machine.Get('C', "\\XJ\\ADDGL.DBF"), table, {{1, Refreshed(table)}});
 }
 
+// Failed writes are reported and the run goes on; only the menu table's close decides the code.
+TEST(MenugraftWrites, FailedWritesAreReportedAndTheRunGoesOn) {
+  const TestTable table = OneEntryTable();
+  const struct {
+    const char* path;
+    const char* console;
+  } cases[] = {
+      {"\\XJ\\ADDGL.DBF", "ERROR: can't write record #1\r\n"},
+      {kGlobals, "ERROR: can't write x2systgl record #1\r\n"},
+      {kImage, "ERROR: can't write x2intrfc.dat\r\n"},
+  };
+  for (const auto& c : cases) {
+    MenuMachine failing{{{'C', "fixed"}}};
+    failing.Put('C', "\\XJ\\ADDGL.DBF", table.Bytes());
+    failing.Put('C', "\\WP\\WP.EXE", "wp");
+    failing.Put('C', kGlobals, GlobalsTable().Bytes());
+    failing.Put('C', kImage, InterfaceImage());
+    const std::vector<uint8_t> before = failing.Get('C', c.path);
+    failing.FailWrites('C', c.path);
+    const auto run = failing.Menugraft({kTable});
+    EXPECT_EQ(run.exitCode, 1) << c.path;
+    EXPECT_EQ(run.console, c.console) << c.path;
+    EXPECT_EQ(failing.Get('C', c.path), before) << c.path;
+  }
+}
+
 // A damaged count far beyond the file's records ends the walk at the first missing one.
 TEST_F(MenugraftOneEntry, CountPastTheFileEndStopsAtTheFirstMissingRecord) {
   PutNewReleaseFiles();
