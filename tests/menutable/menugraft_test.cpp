@@ -163,7 +163,13 @@ TEST_F(MenugraftRun, RefreshesEntriesAndCopiesDrivesIntoTheNewRelease) {
   EXPECT_EQ(DbfInfoSummary(tablePath), "11 Columns,  17 Records in file");
   const std::string dump = DbfDump(tablePath);
   EXPECT_EQ(dump.find("failed"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Record: 16"), std::string::npos) << dump;
+  std::vector<std::string> wantDrives, wantStatuses;
+  for (const Entry& e : entries) {
+    wantDrives.push_back(e.wantStatus.empty() ? e.drive : e.wantDrive);
+    wantStatuses.push_back(e.wantStatus.empty() ? e.status : e.wantStatus);
+  }
+  EXPECT_EQ(menutable_test::DbfDumpValues(dump, "DRIVE"), wantDrives) << dump;
+  EXPECT_EQ(menutable_test::DbfDumpValues(dump, "STATUS"), wantStatuses) << dump;
   std::vector<std::string> wantRows;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];

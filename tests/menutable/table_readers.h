@@ -35,6 +35,17 @@ inline std::string DbfDump(const std::string& path) {
   return RunHostCommand("dbfdump -m -r " + Quoted(path));
 }
 
+// The field's raw value in each record of dbfdump's multiline dump, in record order.
+inline std::vector<std::string> DbfDumpValues(const std::string& dump, const std::string& field) {
+  std::vector<std::string> values;
+  const std::string tag = "\n" + field + ": ";
+  for (size_t at = dump.find(tag); at != std::string::npos; at = dump.find(tag, at + 1)) {
+    const size_t begin = at + tag.size();
+    values.push_back(dump.substr(begin, dump.find('\n', begin) - begin));
+  }
+  return values;
+}
+
 // One line per record as dbfread decodes it: "L a|b|c" for a live record, "* a|b|c" for a deleted
 // one (deleted records come after the live ones).
 inline std::vector<std::string> DbfReadRows(const std::string& path,

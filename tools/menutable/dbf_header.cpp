@@ -1,6 +1,7 @@
 // Reading and checking a dBase III header held in memory; finding a field by name.
 #include <algorithm>
 
+#include "tools/menutable/ascii_case.h"
 #include "tools/menutable/dbf_table.h"
 #include "tools/menutable/little_endian.h"
 
@@ -12,8 +13,6 @@ constexpr size_t kTypeOffset = 11;
 constexpr size_t kLengthOffset = 16;
 constexpr size_t kDecimalsOffset = 17;
 constexpr size_t kNameCompareLength = 12;
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view StoredName(const DbfField& field) {
   std::string_view name(field.name.data(), field.name.size());
@@ -59,9 +58,7 @@ std::optional<DbfFieldPlace> DbfFindField(const DbfHeader& header, std::string_v
   size_t offset = 1;
   for (const DbfField& field : header.fields) {
     const std::string_view stored = StoredName(field);
-    if (stored.size() == wanted.size() &&
-        std::equal(stored.begin(), stored.end(), wanted.begin(),
-                   [](char a, char b) { return UpperAscii(a) == UpperAscii(b); })) {
+    if (EqualsIgnoringCase(stored, wanted)) {
       return DbfFieldPlace{offset, field.length};
     }
     offset += field.length;

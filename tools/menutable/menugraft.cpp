@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/menutable/ascii_case.h"
 #include "tools/menutable/console_text.h"
 #include "tools/menutable/dbf_table.h"
 #include "tools/menutable/menu_captions.h"
@@ -15,6 +16,7 @@ namespace menutable {
 namespace {
 
 // Where the menu table's fields lie in a record; PATH, STARTUP, STATUS and DRIVE are required.
+// TYPE would serve only the mode named by the usage line's A, which is not offered.
 struct MenuFieldMap {
   std::optional<DbfFieldPlace> menuName, path, startup, status, drive, type, menuId, parms;
 };
@@ -55,12 +57,6 @@ bool HasRequiredFields(const MenuFieldMap& map) {
 
 std::span<const uint8_t> FieldBytes(const std::vector<uint8_t>& record, const DbfFieldPlace& place) {
   return std::span(record).subspan(place.offset, place.length);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 // The first 30 characters of MENUNAME, blank-padded when the field is shorter.
