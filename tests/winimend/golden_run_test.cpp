@@ -66,7 +66,7 @@ class GoldenRun : public winimend_test::MachineTest,
 
 TEST_P(GoldenRun, MatchesExpectedFilesAndEvents) {
   fs::path folder = kGolden / GetParam();
-  winimend_test::LoadDrives(folder / "before");
+  LoadDrives(folder / "before");
   int exitCode = -1;
   try {
     exitCode = winimend::RunWinimend(pc::DosCommandLine{{"C:\\WINIMEND.EXE"}, ""});
@@ -74,7 +74,7 @@ TEST_P(GoldenRun, MatchesExpectedFilesAndEvents) {
     exitCode = end.exitCode;
   }
   EXPECT_EQ(exitCode, 0);
-  std::map<std::string, std::string> files = winimend_test::DriveFiles();
+  std::map<std::string, std::string> files = DriveFiles();
   if (std::getenv("BRIM_UPDATE_GOLDEN")) {
     fs::remove_all(folder / "after");
     for (const auto& [path, bytes] : files) {
