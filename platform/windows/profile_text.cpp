@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/windows/names.h"
+
 namespace pc::windows {
 namespace {
 
@@ -12,15 +14,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 bool HoldsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
@@ -81,6 +74,8 @@ size_t EndLine(std::string& text, size_t at) {
 }
 
 }  // namespace
+
+std::string_view TrimProfileName(std::string_view name) { return Trim(name); }
 
 bool SetProfileString(std::string& text, std::string_view section, std::string_view key,
                       std::string_view value) {

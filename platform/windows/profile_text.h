@@ -12,6 +12,9 @@ namespace pc::windows {
 // value; a missing key goes after the last non-blank line of the section; a missing section goes at
 // the end. New and changed lines end in CR LF. Leading blanks of the value are dropped. Returns
 // false, leaving the text alone, when a name is empty or any text holds CR or LF.
+// A section or key name as SetProfileString matches it: without the blanks around it.
+std::string_view TrimProfileName(std::string_view name);
+
 bool SetProfileString(std::string& text, std::string_view section, std::string_view key,
                       std::string_view value);
 

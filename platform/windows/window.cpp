@@ -6,6 +6,7 @@
 
 #include "platform/dos/console.h"
 #include "platform/program.h"
+#include "platform/windows/names.h"
 
 namespace pc::windows {
 namespace {
@@ -34,16 +35,6 @@ struct WindowsState {
 WindowsState& State() {
   static WindowsState state;
   return state;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Windows compares resource and class names without regard to case.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }

@@ -8,7 +8,9 @@
 
 #include "platform/dos/dos.h"
 #include "platform/windows/file.h"
+#include "platform/windows/names.h"
 #include "platform/windows/profile.h"
+#include "platform/windows/profile_text.h"
 #include "platform/windows/window.h"
 #include "tools/winimend/ini_line.h"
 #include "tools/winimend/resources.h"
@@ -98,21 +100,16 @@ class Updater {
     std::set<std::pair<std::string, std::string>> written;
     ForEachKeyLine(from, [&](const std::string& section, std::string_view key,
                              std::string_view value) {
-      if (!written.insert({NameKey(section), NameKey(key)}).second) return;
+      if (!written.insert({MatchKey(section), MatchKey(key)}).second) return;
       pc::windows::WritePrivateProfileString(section, key, SetDriveInValue(std::string(value), drive),
                                              to);
     });
   }
 
  private:
-  // Names as WritePrivateProfileString matches them: blanks around trimmed, case ignored.
-  static std::string NameKey(std::string_view name) {
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    std::string key(name);
-    for (char& c : key)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
+  // Names as WritePrivateProfileString matches them.
+  static std::string MatchKey(std::string_view name) {
+    return pc::windows::NameKey(pc::windows::TrimProfileName(name));
   }
 
   HWND owner_;
