@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "platform/windows/file.h"
-#include "tests/winimend/dos_files.h"
 #include "tests/winimend/test_machine.h"
 
 namespace {
 
 using pc::windows::HFILE;
-using winimend_test::PutDosFile;
 
 struct Piece {
   std::string text;
@@ -52,7 +50,7 @@ class ReadIniLineTest : public winimend_test::MachineTest,
                         public testing::WithParamInterface<LineCase> {};
 
 TEST_P(ReadIniLineTest, DeliversLinesAndPieces) {
-  PutDosFile("C:\\T.INI", GetParam().file);
+  machine_->Write("C", "T.INI", GetParam().file);
   HFILE file = pc::windows::_lopen("C:\\T.INI", pc::windows::OF_READ);
   ASSERT_NE(file, pc::windows::HFILE_ERROR);
   std::vector<Piece> pieces;
@@ -83,7 +81,7 @@ class ForEachKeyLineTest : public winimend_test::MachineTest {};
 
 TEST_F(ForEachKeyLineTest, PassesOverWhatIsNoKeyOfASection) {
   std::string longValue(200, 'v');
-  PutDosFile("C:\\T.INI",
+  machine_->Write("C", "T.INI",
              "early=skipped\r\n"
              "[windows]\r\n"
              "load=a\r\n"
