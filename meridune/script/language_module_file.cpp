@@ -5,9 +5,11 @@
 namespace meridune {
 
 void LoadLanguageModule(pc::dos::Handle file, bool first) {
-  if (!first) {
+  if (!first) {  // the old module goes first; a failure below ends the run
     LanguageModule.indexBlock.clear();
     LanguageModule.textBlock.clear();
+    LanguageModule.textLength = 0;
+    LanguageModule.messageCount = 0;
   }
   uint32_t position = 0;
   const bool placed = pc::dos::SeekFile(file, static_cast<int32_t>(LanguageModule.moduleOffset),
