@@ -63,14 +63,14 @@ uint64_t LoadLittle64(const uint8_t* p) {
 // Masks the entries and turns them into pair indices and leaves. False for a tree that no stream
 // has: an inner value whose pair would run past the table, or a match longer than 255.
 bool ConvertTree(Method11Workspace& ws) {
-  for (unsigned i = 0; i < ws.entryCount; ++i) {
-    const uint16_t value = ws.tree[i];
-    if (value < ws.entryCount) {
-      if (value >= ws.entryCount - 1) return false;
+  for (unsigned i = 0; i < ws.EntryCount; ++i) {
+    const uint16_t value = ws.Tree[i];
+    if (value < ws.EntryCount) {
+      if (value >= ws.EntryCount - 1) return false;
     } else {
-      const unsigned symbol = value - ws.entryCount;
+      const unsigned symbol = value - ws.EntryCount;
       if (symbol >= kSymbolLimit) return false;
-      ws.tree[i] = static_cast<uint16_t>(kLeaf | symbol);
+      ws.Tree[i] = static_cast<uint16_t>(kLeaf | symbol);
     }
   }
   return true;
@@ -80,14 +80,14 @@ bool ConvertTree(Method11Workspace& ws) {
 // is bounded by the table's width, so a tree with cycles ends too.
 void FillFastTable(Method11Workspace& ws, uint16_t pair, unsigned depth, uint32_t prefix) {
   for (unsigned bit = 0; bit < 2; ++bit) {
-    const uint16_t entry = ws.tree[pair + bit];
+    const uint16_t entry = ws.Tree[pair + bit];
     const uint32_t code = prefix | bit << depth;
     const unsigned length = depth + 1;
     if (entry & kLeaf) {
       const uint32_t leaf = kFastLeaf | length << 16 | (entry & 0x7FFF);
-      for (uint32_t i = code; i <= kFastMask; i += 1u << length) ws.fastTable[i] = leaf;
+      for (uint32_t i = code; i <= kFastMask; i += 1u << length) ws.FastTable[i] = leaf;
     } else if (length == kMethod11FastBits) {
-      ws.fastTable[code] = length << 16 | entry;
+      ws.FastTable[code] = length << 16 | entry;
     } else {
       FillFastTable(ws, entry, length, code);
     }
@@ -101,7 +101,7 @@ void CopyMatch(const Method11Workspace& ws, const uint8_t* outStart, uint8_t*& o
   for (unsigned i = 0; i < length; ++i, ++out) {
     const size_t produced = static_cast<size_t>(out - outStart);
     *out = distance <= produced ? out[-static_cast<std::ptrdiff_t>(distance)]
-                                : ws.historyWindow[kWindowSize - (distance - produced)];
+                                : ws.HistoryWindow[kWindowSize - (distance - produced)];
   }
 }
 
@@ -139,7 +139,7 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     const uint8_t* const inBefore = c.in;
     const uint64_t bitsBefore = c.bits;
     const unsigned countBefore = c.count;
-    const uint32_t fast = ws.fastTable[c.bits & kFastMask];
+    const uint32_t fast = ws.FastTable[c.bits & kFastMask];
     unsigned symbol;
     if (fast & kFastLeaf) {
       const unsigned length = (fast >> 16) & 0xFF;
@@ -157,7 +157,7 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
           c.count = countBefore;
           goto handBack;
         }
-        const uint16_t entry = ws.tree[node + (c.bits & 1)];
+        const uint16_t entry = ws.Tree[node + (c.bits & 1)];
         c.bits >>= 1;
         --c.count;
         if (entry & kLeaf) {
@@ -181,7 +181,7 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     c.bits >>= kDistance.length[high];
     c.count -= kDistance.length[high];
     const size_t produced = static_cast<size_t>(c.out - c.outStart);
-    const unsigned lowBits = LowDistanceBits(ws.positionCounter + static_cast<uint32_t>(produced));
+    const unsigned lowBits = LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
     const unsigned low = static_cast<unsigned>(c.bits & ((1u << lowBits) - 1));
     c.bits >>= lowBits;
     c.count -= lowBits;
@@ -227,81 +227,81 @@ bool Consume(Cursor& c, unsigned bits) {
 
 void RefreshHistory(Method11Workspace& ws, const uint8_t* outStart, size_t produced) {
   if (produced >= kWindowSize) {
-    std::memcpy(ws.historyWindow.data(), outStart + produced - kWindowSize, kWindowSize);
+    std::memcpy(ws.HistoryWindow.data(), outStart + produced - kWindowSize, kWindowSize);
   } else if (produced > 0) {
-    std::memmove(ws.historyWindow.data(), ws.historyWindow.data() + produced, kWindowSize - produced);
-    std::memcpy(ws.historyWindow.data() + kWindowSize - produced, outStart, produced);
+    std::memmove(ws.HistoryWindow.data(), ws.HistoryWindow.data() + produced, kWindowSize - produced);
+    std::memcpy(ws.HistoryWindow.data() + kWindowSize - produced, outStart, produced);
   }
 }
 
 }  // namespace
 
 void InitMethod11(Method11Workspace& workspace) {
-  workspace.state = kCountLow;
-  workspace.entryCount = 0;
-  workspace.entriesRead = 0;
-  workspace.positionCounter = kStartPosition;
-  workspace.bitBuffer = 0;
-  workspace.bitCount = 0;
-  workspace.zeroBits = 0;
-  workspace.endSeen = false;
+  workspace.State = kCountLow;
+  workspace.EntryCount = 0;
+  workspace.EntriesRead = 0;
+  workspace.PositionCounter = kStartPosition;
+  workspace.BitBuffer = 0;
+  workspace.BitCount = 0;
+  workspace.ZeroBits = 0;
+  workspace.EndSeen = false;
 }
 
 int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
                    uint16_t& outputCount, Method11Workspace& ws, uint8_t lastChunk) {
-  if (ws.state == kFinished || outputCount == 0) {
+  if (ws.State == kFinished || outputCount == 0) {
     inputCount = 0;
     outputCount = 0;
-    return ws.state == kFinished ? 1 : 0;
+    return ws.State == kFinished ? 1 : 0;
   }
   Cursor c{input, input, input + inputCount, output, output, output + outputCount,
-           ws.bitBuffer, ws.bitCount, ws.zeroBits};
+           ws.BitBuffer, ws.BitCount, ws.ZeroBits};
   int result = 0;
 
   for (;;) {
-    switch (ws.state) {
+    switch (ws.State) {
       case kCountLow:
         if (c.in == c.inEnd) goto needInput;
-        ws.entryCount = *c.in++;
-        ws.state = kCountHigh;
+        ws.EntryCount = *c.in++;
+        ws.State = kCountHigh;
         [[fallthrough]];
       case kCountHigh:
         if (c.in == c.inEnd) goto needInput;
-        ws.entryCount = static_cast<uint16_t>(ws.entryCount | *c.in++ << 8);
-        if (ws.entryCount > kMaxEntryCount || ws.entryCount < 2) goto finish;
-        ws.state = kWidth;
+        ws.EntryCount = static_cast<uint16_t>(ws.EntryCount | *c.in++ << 8);
+        if (ws.EntryCount > kMaxEntryCount || ws.EntryCount < 2) goto finish;
+        ws.State = kWidth;
         [[fallthrough]];
       case kWidth:
         if (c.in == c.inEnd) goto needInput;
-        ws.entryWidth = *c.in++;
-        if (ws.entryWidth == 0 || ws.entryWidth > kMaxEntryWidth) goto finish;
-        ws.entriesRead = 0;
+        ws.EntryWidth = *c.in++;
+        if (ws.EntryWidth == 0 || ws.EntryWidth > kMaxEntryWidth) goto finish;
+        ws.EntriesRead = 0;
         c.bits = 0;
         c.count = 0;
-        ws.state = kEntries;
+        ws.State = kEntries;
         [[fallthrough]];
       case kEntries:
-        while (ws.entriesRead < ws.entryCount) {
-          while (c.count < ws.entryWidth) {
+        while (ws.EntriesRead < ws.EntryCount) {
+          while (c.count < ws.EntryWidth) {
             if (c.in == c.inEnd) goto needInput;
             c.bits |= uint64_t{*c.in++} << c.count;
             c.count += 8;
           }
-          ws.tree[ws.entriesRead++] = static_cast<uint16_t>(c.bits & ((1u << ws.entryWidth) - 1));
-          c.bits >>= ws.entryWidth;
-          c.count -= ws.entryWidth;
+          ws.Tree[ws.EntriesRead++] = static_cast<uint16_t>(c.bits & ((1u << ws.EntryWidth) - 1));
+          c.bits >>= ws.EntryWidth;
+          c.count -= ws.EntryWidth;
         }
         if (!ConvertTree(ws)) goto finish;
-        FillFastTable(ws, static_cast<uint16_t>(ws.entryCount - 2), 0, 0);
-        ws.historyWindow.fill(kHistoryFill);
-        ws.state = kSymbolStart;
+        FillFastTable(ws, static_cast<uint16_t>(ws.EntryCount - 2), 0, 0);
+        ws.HistoryWindow.fill(kHistoryFill);
+        ws.State = kSymbolStart;
         break;
 
       case kSymbolStart:
         if (c.out == c.outEnd) goto suspend;
         if (DecodeFast(ws, c)) goto endSymbol;
-        ws.node = static_cast<uint16_t>(ws.entryCount - 2);
-        ws.state = kWalk;
+        ws.Node = static_cast<uint16_t>(ws.EntryCount - 2);
+        ws.State = kWalk;
         [[fallthrough]];
       case kWalk: {
         unsigned symbol;
@@ -315,46 +315,46 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
               c.count = 16;
             }
           }
-          const uint16_t entry = ws.tree[ws.node + (c.bits & 1)];
+          const uint16_t entry = ws.Tree[ws.Node + (c.bits & 1)];
           c.bits >>= 1;
           --c.count;
           if (entry & kLeaf) {
             symbol = entry & 0x7FFF;
             break;
           }
-          ws.node = entry;
+          ws.Node = entry;
         }
         if (symbol < kEndSymbol) {
           *c.out++ = static_cast<uint8_t>(symbol);
-          ws.state = kSymbolStart;
+          ws.State = kSymbolStart;
           if (c.out == c.outEnd) goto suspend;
           break;
         }
         if (symbol == kEndSymbol) goto endSymbol;
-        ws.matchLength = static_cast<uint16_t>(symbol - kMatchLengthBias);
-        ws.state = kDistanceRefill;
+        ws.MatchLength = static_cast<uint16_t>(symbol - kMatchLengthBias);
+        ws.State = kDistanceRefill;
       }
         [[fallthrough]];
       case kDistanceRefill:
         if (c.count < 8 && !RefillByte(c, lastChunk)) goto suspend;
-        ws.state = kRoomTest;
+        ws.State = kRoomTest;
         [[fallthrough]];
       case kRoomTest: {
-        if (c.outEnd - c.out <= ws.matchLength) goto suspend;
+        if (c.outEnd - c.out <= ws.MatchLength) goto suspend;
         const unsigned high = kDistance.high[c.bits & 0xFF];
         if (!Consume(c, kDistance.length[high])) goto finish;
-        ws.distanceHigh = static_cast<uint16_t>(high);
-        ws.lowBits = static_cast<uint8_t>(
-            LowDistanceBits(ws.positionCounter + static_cast<uint32_t>(c.out - c.outStart)));
-        ws.state = kLowRefill;
+        ws.DistanceHigh = static_cast<uint16_t>(high);
+        ws.LowBits = static_cast<uint8_t>(
+            LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(c.out - c.outStart)));
+        ws.State = kLowRefill;
       }
         [[fallthrough]];
       case kLowRefill: {
-        if (c.count < ws.lowBits && !RefillByte(c, lastChunk)) goto suspend;
-        const unsigned low = static_cast<unsigned>(c.bits & ((1u << ws.lowBits) - 1));
-        if (!Consume(c, ws.lowBits)) goto finish;
-        CopyMatch(ws, c.outStart, c.out, (ws.distanceHigh << ws.lowBits) + low + 1, ws.matchLength);
-        ws.state = kSymbolStart;
+        if (c.count < ws.LowBits && !RefillByte(c, lastChunk)) goto suspend;
+        const unsigned low = static_cast<unsigned>(c.bits & ((1u << ws.LowBits) - 1));
+        if (!Consume(c, ws.LowBits)) goto finish;
+        CopyMatch(ws, c.outStart, c.out, (ws.DistanceHigh << ws.LowBits) + low + 1, ws.MatchLength);
+        ws.State = kSymbolStart;
         break;
       }
       default:
@@ -365,22 +365,22 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
 needInput:
   if (lastChunk) goto finish;
 suspend:
-  ws.bitBuffer = c.bits;
-  ws.bitCount = static_cast<uint8_t>(c.count);
-  ws.zeroBits = static_cast<uint8_t>(c.zeros);
+  ws.BitBuffer = c.bits;
+  ws.BitCount = static_cast<uint8_t>(c.count);
+  ws.ZeroBits = static_cast<uint8_t>(c.zeros);
   RefreshHistory(ws, output, static_cast<size_t>(c.out - output));
   result = 0;
   goto done;
 endSymbol:
-  ws.endSeen = true;
+  ws.EndSeen = true;
 finish:
-  ws.state = kFinished;
+  ws.State = kFinished;
   result = 1;
 done:
   inputCount = static_cast<uint16_t>(c.in - input);
   outputCount = static_cast<uint16_t>(c.out - output);
-  ws.positionCounter = static_cast<uint16_t>(
-      std::min<uint32_t>(0xFFFF, ws.positionCounter + static_cast<uint32_t>(outputCount)));
+  ws.PositionCounter = static_cast<uint16_t>(
+      std::min<uint32_t>(0xFFFF, ws.PositionCounter + static_cast<uint32_t>(outputCount)));
   return result;
 }
 

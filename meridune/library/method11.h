@@ -12,23 +12,23 @@ namespace meridune {
 inline constexpr unsigned kMethod11FastBits = 11;
 
 struct Method11Workspace {
-  std::array<uint8_t, method11::kWindowSize> historyWindow;  // the last bytes before this call
-  std::array<uint16_t, method11::kMaxEntryCount> tree;  // pair index, or 0x8000 | symbol
-  uint16_t entryCount = 0;
-  uint16_t positionCounter = method11::kStartPosition;  // saturates at 65535
-  uint64_t bitBuffer = 0;  // bits not yet consumed, the next one lowest
-  uint8_t bitCount = 0;
-  uint8_t zeroBits = 0;  // of bitCount: zeros that stand for bits past the end of the input
-  uint8_t state = 0;
-  uint8_t entryWidth = 0;
-  uint16_t entriesRead = 0;
-  uint16_t node = 0;  // the pair a suspended tree walk stands on
-  uint16_t matchLength = 0;
-  uint16_t distanceHigh = 0;
-  uint8_t lowBits = 0;
-  bool endSeen = false;
+  std::array<uint8_t, method11::kWindowSize> HistoryWindow;  // the last bytes before this call
+  std::array<uint16_t, method11::kMaxEntryCount> Tree;  // pair index, or 0x8000 | symbol
+  uint16_t EntryCount = 0;
+  uint16_t PositionCounter = method11::kStartPosition;  // saturates at 65535
+  uint64_t BitBuffer = 0;  // bits not yet consumed, the next one lowest
+  uint8_t BitCount = 0;
+  uint8_t ZeroBits = 0;  // of BitCount: zeros that stand for bits past the end of the input
+  uint8_t State = 0;
+  uint8_t EntryWidth = 0;
+  uint16_t EntriesRead = 0;
+  uint16_t Node = 0;  // the pair a suspended tree walk stands on
+  uint16_t MatchLength = 0;
+  uint16_t DistanceHigh = 0;
+  uint8_t LowBits = 0;
+  bool EndSeen = false;
   // The first kMethod11FastBits of every code, looked up at once.
-  std::array<uint32_t, 1u << kMethod11FastBits> fastTable;
+  std::array<uint32_t, 1u << kMethod11FastBits> FastTable;
 };
 
 // The workspace size callers budget for a method-11 stream.
@@ -44,6 +44,6 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
                    uint16_t& outputCount, Method11Workspace& workspace, uint8_t lastChunk);
 
 // True when the finished stream ended with its end symbol rather than by running out or by damage.
-inline bool Method11SawEnd(const Method11Workspace& workspace) { return workspace.endSeen; }
+inline bool Method11SawEnd(const Method11Workspace& workspace) { return workspace.EndSeen; }
 
 }  // namespace meridune

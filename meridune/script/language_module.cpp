@@ -32,11 +32,11 @@ struct StoredMessage {
 bool ReadStoredLines(const LanguageModuleState& module, size_t offset, size_t count,
                      std::vector<std::string_view>* lines) {
   for (size_t i = 0; i < count; ++i) {
-    if (offset >= module.textLength) return false;
-    const size_t length = module.textBlock[offset];
-    if (offset + 1 + length > module.textLength) return false;
+    if (offset >= module.TextLength) return false;
+    const size_t length = module.TextBlock[offset];
+    if (offset + 1 + length > module.TextLength) return false;
     if (lines) {
-      lines->emplace_back(reinterpret_cast<const char*>(module.textBlock.data()) + offset + 1, length);
+      lines->emplace_back(reinterpret_cast<const char*>(module.TextBlock.data()) + offset + 1, length);
     }
     offset += 1 + length;
   }
@@ -44,17 +44,17 @@ bool ReadStoredLines(const LanguageModuleState& module, size_t offset, size_t co
 }
 
 uint16_t EntryOffset(const LanguageModuleState& module, int n) {
-  return ReadU16(module.indexBlock, static_cast<size_t>(n) * lrm::kIndexEntrySize);
+  return ReadU16(module.IndexBlock, static_cast<size_t>(n) * lrm::kIndexEntrySize);
 }
 
 uint16_t EntryLineCount(const LanguageModuleState& module, int n) {
-  return ReadU16(module.indexBlock, static_cast<size_t>(n) * lrm::kIndexEntrySize + 2);
+  return ReadU16(module.IndexBlock, static_cast<size_t>(n) * lrm::kIndexEntrySize + 2);
 }
 
 // The message a number stands for: 165 outside the index, -1 when 165 is missing too.
 int ResolveMessage(const LanguageModuleState& module, int n) {
-  if (n >= 0 && n < module.messageCount) return n;
-  return kFallbackMessage < module.messageCount ? kFallbackMessage : -1;
+  if (n >= 0 && n < module.MessageCount) return n;
+  return kFallbackMessage < module.MessageCount ? kFallbackMessage : -1;
 }
 
 // The first line is read even for a message of no lines, so every entry must have one.
@@ -127,34 +127,34 @@ int ReadLanguageModule(const ModuleReader& read, LanguageModuleState& module) {
   }
 
   LanguageModuleState loaded;
-  loaded.moduleOffset = module.moduleOffset;
-  loaded.indexBlock = CheckedAlloc(static_cast<uint16_t>(indexSize + lrm::kBlockSpare));
-  loaded.textBlock = CheckedAlloc(static_cast<uint16_t>(textSize + lrm::kBlockSpare));
+  loaded.ModuleOffset = module.ModuleOffset;
+  loaded.IndexBlock = CheckedAlloc(static_cast<uint16_t>(indexSize + lrm::kBlockSpare));
+  loaded.TextBlock = CheckedAlloc(static_cast<uint16_t>(textSize + lrm::kBlockSpare));
   std::vector<uint8_t> packed = CheckedAlloc(static_cast<uint16_t>(packedSize + lrm::kBlockSpare));
   auto workspace = std::make_unique<Method11Workspace>();
   InitMethod11(*workspace);
 
-  if (read(std::span(loaded.indexBlock).first(indexSize)) < indexSize) return kModuleUnreadable;
-  loaded.messageCount = static_cast<uint16_t>(indexSize / lrm::kIndexEntrySize);
+  if (read(std::span(loaded.IndexBlock).first(indexSize)) < indexSize) return kModuleUnreadable;
+  loaded.MessageCount = static_cast<uint16_t>(indexSize / lrm::kIndexEntrySize);
   // A short read leaves the stream without its end; the checks below catch it.
   uint16_t packedRead = static_cast<uint16_t>(read(std::span(packed).first(packedSize)));
 
   // The whole stream is at hand, so the decoder is told no input follows: a match near its end may
   // peek at bits past the last byte.
   uint16_t produced = static_cast<uint16_t>(textSize + lrm::kBlockSpare);
-  const int finished = DecodeMethod11(packed.data(), packedRead, loaded.textBlock.data(), produced,
+  const int finished = DecodeMethod11(packed.data(), packedRead, loaded.TextBlock.data(), produced,
                                       *workspace, 1);
   if (finished != 1 || !Method11SawEnd(*workspace)) return kModuleDamaged;
-  if (UpdateCrc16(0, std::span(loaded.textBlock).first(produced)) != textCrc) return kModuleDamaged;
-  loaded.textLength = produced;
-  for (int n = 0; n < loaded.messageCount; ++n) {
+  if (UpdateCrc16(0, std::span(loaded.TextBlock).first(produced)) != textCrc) return kModuleDamaged;
+  loaded.TextLength = produced;
+  for (int n = 0; n < loaded.MessageCount; ++n) {
     if (!EntryFits(loaded, n)) return kModuleDamaged;
   }
-  loaded.yesKey = UpperKey(loaded, 2);
-  loaded.noKey = UpperKey(loaded, 4);
+  loaded.YesKey = UpperKey(loaded, 2);
+  loaded.NoKey = UpperKey(loaded, 4);
   // A NUL key would answer to every extended key.
-  if (loaded.yesKey == '\0' || loaded.noKey == '\0') return kModuleDamaged;
-  loaded.moduleLoaded = true;
+  if (loaded.YesKey == '\0' || loaded.NoKey == '\0') return kModuleDamaged;
+  loaded.ModuleLoaded = true;
   module = std::move(loaded);
   return 0;
 }

@@ -15,14 +15,14 @@
 namespace meridune {
 
 struct LanguageModuleState {
-  std::vector<uint8_t> indexBlock;  // IndexSize + 20 bytes
-  std::vector<uint8_t> textBlock;   // TextSize + 20 bytes
-  uint16_t textLength = 0;          // the bytes the decoder produced
-  uint16_t messageCount = 0;
-  char yesKey = 0;                  // upper case: questions compare the upper-cased key
-  char noKey = 0;
-  bool moduleLoaded = false;
-  uint32_t moduleOffset = 0;        // where the module starts in its file; set by the caller
+  std::vector<uint8_t> IndexBlock;  // IndexSize + 20 bytes
+  std::vector<uint8_t> TextBlock;   // TextSize + 20 bytes
+  uint16_t TextLength = 0;          // the bytes the decoder produced
+  uint16_t MessageCount = 0;
+  char YesKey = 0;                  // upper case: questions compare the upper-cased key
+  char NoKey = 0;
+  bool ModuleLoaded = false;
+  uint32_t ModuleOffset = 0;        // where the module starts in its file; set by the caller
 };
 
 extern LanguageModuleState LanguageModule;
@@ -38,7 +38,7 @@ inline constexpr int kModuleDamaged = 2233;
 using ModuleReader = std::function<size_t(std::span<uint8_t>)>;
 int ReadLanguageModule(const ModuleReader& read, LanguageModuleState& module);
 
-// file is open for reading; LanguageModule.moduleOffset says where the module starts. first is
+// file is open for reading; LanguageModule.ModuleOffset says where the module starts. first is
 // false when a Speak command replaces the module. Returns only with the module loaded.
 void LoadLanguageModule(pc::dos::Handle file, bool first);
 

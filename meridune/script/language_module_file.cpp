@@ -6,13 +6,13 @@ namespace meridune {
 
 void LoadLanguageModule(pc::dos::Handle file, bool first) {
   if (!first) {  // the old module goes first; a failure below ends the run
-    LanguageModule.indexBlock.clear();
-    LanguageModule.textBlock.clear();
-    LanguageModule.textLength = 0;
-    LanguageModule.messageCount = 0;
+    LanguageModule.IndexBlock.clear();
+    LanguageModule.TextBlock.clear();
+    LanguageModule.TextLength = 0;
+    LanguageModule.MessageCount = 0;
   }
   uint32_t position = 0;
-  const bool placed = pc::dos::SeekFile(file, static_cast<int32_t>(LanguageModule.moduleOffset),
+  const bool placed = pc::dos::SeekFile(file, static_cast<int32_t>(LanguageModule.ModuleOffset),
                                         pc::dos::kSeekStart, position) == pc::dos::kOk;
   const ModuleReader read = [&](std::span<uint8_t> buffer) -> size_t {
     size_t done = 0;
@@ -31,7 +31,7 @@ bool LoadLanguageModuleFile(std::string_view path, bool first) {
     pc::dos::Handle file;
     ~CloseOnReturn() { pc::dos::CloseFile(file); }
   } closer{file};
-  LanguageModule.moduleOffset = 0;
+  LanguageModule.ModuleOffset = 0;
   LoadLanguageModule(file, first);
   return true;
 }

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (meridune::ReadLanguageModule(read, module) != 0) return 0;
   meridune::LanguageModule = std::move(module);
   const std::string_view args[9] = {"1", "22", "%1", "4444", "", "6", "7", "8", "9"};
-  for (int n = -1; n <= meridune::LanguageModule.messageCount; ++n) {
+  for (int n = -1; n <= meridune::LanguageModule.MessageCount; ++n) {
     meridune::FetchMessage(n, args);
     meridune::FetchMessageLines(n, args);
   }

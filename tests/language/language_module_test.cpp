@@ -13,10 +13,10 @@ TEST(LanguageModule, ShippedModuleLoads) {
   ASSERT_GT(module.size(), meridune::lrm::kHeaderSize);
   EXPECT_EQ(meridune::ReadU16(module, meridune::lrm::kIndexSizeAt), 888);
   ASSERT_EQ(LoadFromMemory(module), 0);
-  EXPECT_EQ(meridune::LanguageModule.messageCount, 222);
-  EXPECT_EQ(meridune::LanguageModule.yesKey, 'Y');
-  EXPECT_EQ(meridune::LanguageModule.noKey, 'N');
-  EXPECT_TRUE(meridune::LanguageModule.moduleLoaded);
+  EXPECT_EQ(meridune::LanguageModule.MessageCount, 222);
+  EXPECT_EQ(meridune::LanguageModule.YesKey, 'Y');
+  EXPECT_EQ(meridune::LanguageModule.NoKey, 'N');
+  EXPECT_TRUE(meridune::LanguageModule.ModuleLoaded);
   EXPECT_EQ(std::string(module.begin() + 7, module.begin() + 14), "English");
 }
 
@@ -75,7 +75,7 @@ TEST(LanguageModule, RefusesDamagedModules) {
   for (const Case& c : cases) {
     meridune::LanguageModule = {};
     EXPECT_EQ(LoadFromMemory(c.module), c.code) << c.name;
-    EXPECT_FALSE(meridune::LanguageModule.moduleLoaded) << c.name;
+    EXPECT_FALSE(meridune::LanguageModule.ModuleLoaded) << c.name;
   }
 }
 
@@ -92,8 +92,8 @@ TEST(LanguageModule, KeysAreUpperCased) {
   messages[2] = {"j"};
   messages[4] = {"nein"};
   ASSERT_EQ(LoadFromMemory(MakeModule(messages)), 0);
-  EXPECT_EQ(meridune::LanguageModule.yesKey, 'J');
-  EXPECT_EQ(meridune::LanguageModule.noKey, 'N');
+  EXPECT_EQ(meridune::LanguageModule.YesKey, 'J');
+  EXPECT_EQ(meridune::LanguageModule.NoKey, 'N');
 }
 
 TEST(LanguageModule, SpeakFileNames) {
