@@ -9,10 +9,9 @@
 #include "meridune/library/method11.h"
 #include "meridune/screen/checked_alloc.h"
 #include "meridune/screen/screen_settings.h"
+#include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module_format.h"
 #include "meridune/script/script_errors.h"
-#include "platform/dos/console.h"
-#include "platform/program.h"
 
 namespace meridune {
 
@@ -107,10 +106,7 @@ bool IsWhiteSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 }  // namespace
 
-void LanguageModuleError(int code) {
-  pc::dos::ConsoleWrite("\nError Code " + std::to_string(code) + "\n");
-  pc::EndProgram(255);
-}
+void LanguageModuleError(int code) { StopWithErrorCode(code, 255); }
 
 int ReadLanguageModule(const ModuleReader& read, LanguageModuleState& module) {
   std::array<uint8_t, lrm::kHeaderSize> header{};
