@@ -12,6 +12,7 @@
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module_format.h"
 #include "meridune/script/script_errors.h"
+#include "meridune/script/script_level.h"
 
 namespace meridune {
 
@@ -164,8 +165,8 @@ std::string SpeakFileName(std::string_view name) {
 }
 
 std::string FetchMessage(int n, MessageArguments args) {
-  // Seam: the interpreter's current line is to be passed here once the interpreter exists.
-  return FillPlaceholders(Stored(LanguageModule, n, true).lines.front(), args, 0);
+  return FillPlaceholders(Stored(LanguageModule, n, true).lines.front(), args,
+                          ScriptPosition.CurrentLine + 1);
 }
 
 std::string FetchMessage(int n, std::initializer_list<std::string_view> args) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "meridune/script/script_level.h"
 #include "tests/language/module_fixture.h"
 
 namespace {
@@ -117,13 +118,24 @@ TEST_F(MessageFetch, Placeholders) {
   EXPECT_EQ(meridune::FetchMessage(0, {longArg}).size(), meridune::kMaxWorkLine);
 }
 
+// FetchMessage reports with the running statement's line, FetchMessageLines with line 0.
 TEST_F(MessageFetch, MissingArgumentIsScriptError999) {
-  for (auto fetch : {+[] { meridune::FetchMessage(127, {"only one"}); },
-                     +[] { meridune::FetchMessageLines(12); }}) {
+  meridune::ScriptPosition.CurrentLine = 41;
+  struct Case {
+    void (*fetch)();
+    const char* line;
+  };
+  const Case cases[] = {
+      {+[] { meridune::FetchMessage(127, {"only one"}); }, "On script line 42 "},
+      {+[] { meridune::FetchMessageLines(12); }, "On script line 0 "},
+  };
+  for (const Case& c : cases) {
     ConsoleCapture console;
-    EXPECT_NE(ExitCodeOf(fetch), -1);
+    EXPECT_NE(ExitCodeOf(c.fetch), -1);
     EXPECT_NE(console.text().find("2999"), std::string::npos) << console.text();
+    EXPECT_NE(console.text().find(c.line), std::string::npos) << console.text();
   }
+  meridune::ScriptPosition = {};
 }
 
 // Lines handed in through %1 of message 0, cut at width W.
