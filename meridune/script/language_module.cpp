@@ -13,6 +13,7 @@
 #include "meridune/script/language_module_format.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
+#include "meridune/script/script_text.h"
 
 namespace meridune {
 
@@ -79,8 +80,7 @@ StoredMessage Stored(const LanguageModuleState& module, int n, bool firstOnly) {
 
 char UpperKey(const LanguageModuleState& module, int n) {
   const std::string_view line = Stored(module, n, true).lines.front();
-  const char key = line.empty() ? '\0' : line.front();
-  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+  return line.empty() ? '\0' : AsciiUpper(line.front());
 }
 
 // %1-%9 replaced by their arguments, left to right; the scan goes on after each inserted text, so
@@ -102,8 +102,6 @@ std::string FillPlaceholders(std::string_view stored, MessageArguments args, int
   if (work.size() > kMaxWorkLine) work.resize(kMaxWorkLine);
   return work;
 }
-
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 }  // namespace
 
@@ -158,9 +156,7 @@ int ReadLanguageModule(const ModuleReader& read, LanguageModuleState& module) {
 
 std::string SpeakFileName(std::string_view name) {
   std::string file(name);
-  std::string tail = file.size() >= 4 ? file.substr(file.size() - 4) : std::string{};
-  for (char& c : tail) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  if (tail != ".LRM") file += ".LRM";
+  if (file.size() < 4 || !EqualsNoCase(name.substr(name.size() - 4), ".LRM")) file += ".LRM";
   return file;
 }
 
@@ -205,7 +201,7 @@ std::vector<std::string> WrapLine(std::string_view line, int width) {
     size_t cut = w - 22;
     size_t skip = 0;
     for (size_t at = w - 6; at >= w - 22; --at) {
-      if (IsWhiteSpace(line[at])) {
+      if (IsBlank(line[at])) {
         cut = at;
         skip = 1;
         break;
