@@ -88,7 +88,8 @@ char UpperKey(const LanguageModuleState& module, int n) {
 std::string FillPlaceholders(std::string_view stored, MessageArguments args, int errorLine) {
   std::string work(stored.substr(0, kMaxWorkLine));
   size_t at = 0;
-  while ((at = work.find('%', at)) != std::string::npos) {
+  // Past the work line's limit nothing is kept, so nothing there is filled.
+  while ((at = work.find('%', at)) != std::string::npos && at < kMaxWorkLine) {
     const char digit = at + 1 < work.size() ? work[at + 1] : '\0';
     if (digit < '1' || digit > '9') {
       ++at;
