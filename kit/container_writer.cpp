@@ -22,6 +22,9 @@ std::uint32_t Here(const std::vector<std::uint8_t>& out) { return static_cast<st
 std::vector<std::uint8_t> BuildContainer(const ContainerParts& parts) {
   using namespace meridune;
   std::vector<std::uint8_t> out = parts.leading;
+  // Offset 0 means "none" in the trailer, so no section may start there: a container without a
+  // program image still begins with the two bytes that open every DOS executable.
+  if (out.empty()) out = {'M', 'Z'};
   const std::uint32_t moduleOffset = Here(out);
   out.insert(out.end(), parts.languageModule.begin(), parts.languageModule.end());
 
