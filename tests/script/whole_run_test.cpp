@@ -17,6 +17,7 @@
 #include "meridune/system/hardware_profile.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
+#include "tests/script/script_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune {
@@ -26,6 +27,7 @@ struct WholeRunCase {
   const char* name;
   std::string script;
   int exitCode;
+  std::string console;  // after the program name
 };
 
 class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
@@ -46,6 +48,7 @@ class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
     kit::ContainerParts parts;
     parts.leading.assign(3000, 'M');
     parts.script = script;
+    parts.languageModule = test::EnglishModule();
     std::vector<std::uint8_t> container = kit::BuildContainer(parts);
     pc.Write("C", "INSTALL.EXE", std::string(container.begin(), container.end()));
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
@@ -64,24 +67,22 @@ class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
 
 TEST_P(WholeRun, EndsWithTheScriptsExitCode) {
   EXPECT_EQ(Start(GetParam().script), GetParam().exitCode) << console;
+  EXPECT_EQ(console, "\nINSTALL\n" + GetParam().console);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, WholeRun,
-    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255},
-                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0},
+    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255, "\n"},
+                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0, "\n"},
                       WholeRunCase{"AssignedExitCodeReplacesEndScriptsZero",
-                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44},
-                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255},
-                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255},
-                      WholeRunCase{"CompileError", "Frobnicate\r\n", 13},
-                      WholeRunCase{"ScriptError", "[BootDrive] := cd\r\nEndScript\r\n", 31}),
+                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44, "\n"},
+                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255, "\n"},
+                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255, "\n"},
+                      WholeRunCase{"CompileError", "Beep\r\nFrobnicate\r\n", 13, "\nError Code 2025 on line 2\n"},
+                      WholeRunCase{"ScriptError", "[BootDrive] := cd\r\nEndScript\r\n", 31,
+                                   "\n\nOn script line 1 we had a problem:\n \nError Code 2016\n \n"
+                                   " Press a key to continue.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WholeRun, CompilesOnce) {
-  ASSERT_EQ(Start("EndScript\r\n"), 0);
-  EXPECT_EQ(console, "\nINSTALL\n\n");  // the program name, then the one line break of the compile
-}
 
 }  // namespace
 }  // namespace meridune
