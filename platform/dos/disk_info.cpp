@@ -80,6 +80,13 @@ bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
   uint8_t d = DriveNumber(drive);
   const auto* c = DriveConfigOf(d);
   if (!c || IsRemote(c->kind) || c->kind == DriveKind::kNoIoctl) return false;
+  if (c->kind == DriveKind::kSubst && c->substOf.size() == 1 && c->substOf[0] - 'A' != d) {
+    // A substituted drive answers with the block of the drive it stands for.
+    const auto* target = DriveConfigOf(static_cast<uint8_t>(c->substOf[0] - 'A'));
+    if (target && target->kind != DriveKind::kSubst) {
+      return GetDriveParameterBlock(static_cast<uint8_t>(c->substOf[0] - 'A' + 1), dpb);
+    }
+  }
   int rootFd = -1;
   if (EnterDrive(d, false, rootFd)) return false;
   Geometry g = DriveGeometry(d);
@@ -89,12 +96,13 @@ bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
   dpb.sectorsPerFat = g.sectorsPerFat;
   if (c->kind == DriveKind::kRam || c->kind == DriveKind::kBernoulli) {
     dpb.unit = 0;  // the first unit of a driver of its own
+  } else if (d < 2) {
+    dpb.unit = d;  // the built-in driver always gives A: and B: its first two units
   } else {
-    // Units of the built-in driver: every floppy and fixed drive before this one.
-    uint8_t unit = 0;
-    for (uint8_t i = 0; i < d; ++i) {
+    uint8_t unit = 2;
+    for (uint8_t i = 2; i < d; ++i) {
       const auto* o = DriveConfigOf(i);
-      if (o && (o->kind == DriveKind::kFloppy || o->kind == DriveKind::kFixed)) ++unit;
+      if (o && o->kind == DriveKind::kFixed) ++unit;
     }
     dpb.unit = unit;
   }

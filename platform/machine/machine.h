@@ -96,6 +96,9 @@ void UseMachine(MachineConfig config);
 bool AddDriveWord(std::string_view word, std::string& error);
 // Adds or replaces one drive; an empty optional removes it.
 void SetDrive(char letter, std::optional<DriveConfig> drive);
+// Puts disk `disk` (0 = the first of the drive's disks) into a removable drive, or with -1 opens
+// its door. False when the drive or the disk does not exist.
+bool InsertDisk(char letter, int disk);
 // Back to the built-in default machine and a fresh state.
 void ResetMachine();
 
