@@ -71,7 +71,13 @@ Registers IoctlLogicalDriveOwner(uint8_t drive) {
   Registers r;
   const auto* c = IoctlDrive(drive, r);
   if (!c) return r;
-  r.ax = 0;  // one letter per unit: DOS names no owner
+  // A unit with two letters names the one last used; a unit with one letter gives 0.
+  uint8_t d = DriveNumber(drive), unit = Physical(d);
+  bool shared = unit != d;
+  for (uint8_t i = 0; i < 26 && !shared; ++i) {
+    shared = i != d && Physical(i) == d;
+  }
+  r.ax = shared ? static_cast<uint16_t>(pc::machine::State().unitOwner[unit] + 1) : 0;
   return r;
 }
 

@@ -44,6 +44,7 @@ void FreshState(const MachineConfig& config, MachineState& state) {
   }
   for (int i = 0; i < 26; ++i) {
     state.diskIndex[i] = config.drives[i] ? config.drives[i]->insertedDisk : -1;
+    state.unitOwner[i] = static_cast<uint8_t>(i);
   }
 }
 

@@ -44,7 +44,8 @@ struct DriveConfig {
   std::optional<uint64_t> totalBytes;  // size of the drive; default from the format or 100M
   std::optional<uint64_t> freeBytes;  // reported free space at start; default: tracking
   std::string label;  // volume label of a fixed drive (removable disks keep theirs on the disk)
-  std::string substOf;  // subst drives: the letter they stand for (informational)
+  std::string substOf;  // subst drives: the letter they stand for
+  char unitOf = 0;  // a second letter for another drive's unit (B: of a one-floppy machine)
   DriveFaults faults;
 };
 
@@ -78,6 +79,7 @@ struct MachineState {
   uint8_t currentDrive = 2;  // 0 = A:
   std::array<std::string, 26> currentDirectory;  // without drive and leading backslash
   std::array<int, 26> diskIndex{};  // removable drives: index into disks, -1 = no disk (door open)
+  std::array<uint8_t, 26> unitOwner{};  // drives with a second letter: the letter last used
 };
 
 // The machine in use. Before any Load/Use call it is the built-in default.

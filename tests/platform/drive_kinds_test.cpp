@@ -216,3 +216,32 @@ TEST(Country, UnitedStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RemovableDrives, OneFloppyWithTwoLetters) {
+  TempMachine pc;
+  pc.AddFloppy('A', {"floppy"});
+  pc.Configure([](pc::machine::MachineConfig& m) {
+    pc::machine::DriveConfig b;
+    b.kind = DriveKind::kFloppy;
+    b.unitOf = 'A';
+    b.insertedDisk = -1;
+    m.drives[1] = b;
+  });
+  pc.Write("floppy", "README", "r");
+  EXPECT_EQ(IoctlLogicalDriveOwner(1).ax, 1);  // A: is the letter in use
+  EXPECT_EQ(IoctlLogicalDriveOwner(2).ax, 1);
+  EXPECT_EQ(IoctlLogicalDriveOwner(3).ax, 0);  // C: has one letter
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("B:\\README", kOpenRead, h), 0);  // the same disk under the other letter
+  CloseFile(h);
+  EXPECT_EQ(IoctlLogicalDriveOwner(1).ax, 2);
+  ASSERT_EQ(SetAttributes("B:\\README", kAttrHidden), 0);
+  uint8_t a = 0;
+  ASSERT_EQ(GetAttributes("A:\\README", a), 0);
+  EXPECT_EQ(a, kAttrHidden);
+  EXPECT_EQ(IoctlLogicalDriveOwner(1).ax, 1);
+}
+
+}  // namespace

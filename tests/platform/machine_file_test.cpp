@@ -85,6 +85,7 @@ TEST_F(MachineFile, ErrorsSayWhere) {
       {"[drive.C]\nroot = \".\"\nlabel = \"TWELVE CHARS\"\n", "11 characters"},
       {"[drive.C]\nkind = \"fixed\"\n", "needs a root"},
       {"[dos\n", "machine.toml:1"},
+      {"[drive.B]\nunit_of = \"A\"\n", "unit_of: no floppy drive A"},
   };
   for (const auto& c : cases) {
     std::string error;
