@@ -104,3 +104,24 @@ TEST(RunDosProgram, ExitCodesAndProgramEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunDosProgram, DiskChangesFromTheFrontEnd) {
+  TempMachine pc;
+  pc.AddFloppy('A', {"d1", "d2"});
+  struct Case {
+    char drive;
+    int disk;
+    const char* error;
+    int index;  // A:'s disk afterwards
+  } cases[] = {{'A', 2, "", 1},  {'a', 0, "", -1}, {'A', 3, "drive A: has no disk 3", -1},
+               {'C', 1, "drive C: is not removable", -1}, {'Q', 1, "there is no drive Q:", -1},
+               {'A', 1, "", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(pc::ChangeMachineDisk({c.drive, c.disk}), c.error) << c.drive << c.disk;
+    EXPECT_EQ(pc::machine::State().diskIndex[0], c.index) << c.drive << c.disk;
+  }
+}
+
+}  // namespace
