@@ -5,6 +5,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
+#include "platform/machine/settings.h"
 
 namespace pc::dos {
 namespace {
@@ -78,6 +79,20 @@ Registers IoctlLogicalDriveOwner(uint8_t drive) {
     shared = i != d && Physical(i) == d;
   }
   r.ax = shared ? static_cast<uint16_t>(pc::machine::State().unitOwner[unit] + 1) : 0;
+  return r;
+}
+
+Registers CdromDriveCheck(uint8_t driveIndex) {
+  Registers r;
+  bool loaded = pc::machine::Setting("dos", "cdrom_extensions").value_or("") == "true";
+  for (uint8_t i = 0; i < 26 && !loaded; ++i) {
+    const auto* c = DriveConfigOf(i);
+    loaded = c && c->kind == DriveKind::kCdrom;
+  }
+  if (!loaded) return r;
+  r.bx = 0xADAD;
+  const auto* c = DriveConfigOf(driveIndex);
+  r.ax = c && c->kind == DriveKind::kCdrom ? 0x5AD8 : 0;  // any nonzero value names a CD-ROM drive
   return r;
 }
 

@@ -118,6 +118,10 @@ struct Registers {
 Registers IoctlIsRemovable(uint8_t drive);  // 4408h, BL = drive (0 = current, 1 = A:)
 Registers IoctlIsRemote(uint8_t drive);  // 4409h
 Registers IoctlLogicalDriveOwner(uint8_t drive);  // 440Eh
+// INT 2Fh AX=150Bh, CX = drive index (0 = A:): with CD-ROM extensions loaded, BX = ADADh and AX
+// nonzero for a CD-ROM drive, AX = 0 for any other; without them BX stays 0. The extensions are
+// loaded when the machine has a CD-ROM drive or [dos] cdrom_extensions = true.
+Registers CdromDriveCheck(uint8_t driveIndex);
 
 // 32h: drive parameter block; returns false (AL=FFh) when the drive has none.
 struct DriveParameterBlock {

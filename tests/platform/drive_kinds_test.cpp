@@ -4,6 +4,7 @@
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
+#include "platform/machine/settings.h"
 #include "tests/support/temp_machine.h"
 
 using namespace pc::dos;
@@ -58,9 +59,21 @@ TEST(DriveKinds, IoctlAnswers) {
       EXPECT_EQ(dpb.sectorsPerFat, c.spf) << c.drive;
     }
   }
+  EXPECT_EQ(CdromDriveCheck(5).bx, 0xADAD);
+  EXPECT_NE(CdromDriveCheck(5).ax, 0);
+  EXPECT_EQ(CdromDriveCheck(2).ax, 0);
+  EXPECT_EQ(CdromDriveCheck(2).bx, 0xADAD);
   EXPECT_FALSE(IoctlLogicalDriveOwner(1).carry);
   EXPECT_EQ(IoctlLogicalDriveOwner(1).ax & 0xFF, 0);
   EXPECT_TRUE(IoctlLogicalDriveOwner(2).carry);
+}
+
+TEST(DriveKinds, NoCdromExtensions) {
+  TempMachine pc;
+  EXPECT_EQ(CdromDriveCheck(2).bx, 0);
+  pc::machine::OverrideSetting("dos", "cdrom_extensions", "true");
+  EXPECT_EQ(CdromDriveCheck(2).bx, 0xADAD);
+  EXPECT_EQ(CdromDriveCheck(2).ax, 0);
 }
 
 TEST(DriveKinds, FloppyGeometry) {

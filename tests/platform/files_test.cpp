@@ -193,7 +193,7 @@ TEST(Find, Wildcards) {
   } cases[] = {{"*.*", "A.TXT", true},    {"*.*", "README", true},  {"*", "README", true},
                {"*", "A.TXT", false},     {"A*.T*", "ABC.TXT", true}, {"A*B.TXT", "AXB.TXT", true},
                {"A*B.TXT", "A.TXT", true}, {"????????.???", "ABCDEFGH.IJK", true},
-               {"?.TXT", "AB.TXT", false}, {"*.", "README", true}, {"*.", "A.B", false}};
+               {"?.TXT", "AB.TXT", false}, {"*.", "README", true}, {"*.", "A.B", false}, {"*.txt", "a.TXT", true}};
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
   }

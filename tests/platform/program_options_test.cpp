@@ -125,3 +125,32 @@ TEST(RunDosProgram, DiskChangesFromTheFrontEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunDosProgram, StateFileTravelsBothWays) {
+  TempMachine pc;
+  pc.Write("C", "WORK/README", "r");
+  std::string state = pc.Host("state");
+  std::string drive = "C=" + pc.Host("C");
+  {
+    // The parent's state: C:\WORK current.
+    ASSERT_EQ(pc::dos::ChangeDirectory("C:\\WORK"), 0);
+    std::string error;
+    ASSERT_TRUE(pc::machine::SaveMachineState(state, error)) << error;
+  }
+  setenv(pc::machine::kStateVariable, state.c_str(), 1);
+  Argv a{"winimend", "--screen", "none", "C:\\WINIMEND.EXE"};
+  std::string seen;
+  int code = pc::RunDosProgram(a.argc(), a.argv(), [&](const pc::DosCommandLine&) {
+    pc::dos::GetCurrentDirectory(0, seen);
+    pc::dos::ChangeDirectory("C:\\");
+    return 7;
+  });
+  unsetenv(pc::machine::kStateVariable);
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(seen, "WORK");  // the child saw the parent's directory
+  EXPECT_EQ(pc.Read("", "state").find("directory.C"), std::string::npos);  // and left the root
+}
+
+}  // namespace
