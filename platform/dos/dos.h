@@ -180,5 +180,8 @@ uint16_t SetVolumeLabel(uint8_t drive, std::string_view label);
 // errors gone, and what was read from the host forgotten (after the machine changed, or a child
 // ran). The machine's state stays.
 void ResetDos();
+// Forgets what was read from the drives' folders (attributes, labels, used space) after a child
+// program changed them; open files stay open and injected faults keep their counts.
+void RereadDrives();
 
 }  // namespace pc::dos

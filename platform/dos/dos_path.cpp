@@ -45,6 +45,12 @@ std::string UpperDosName(std::string_view name) {
   return out;
 }
 
+std::string CanonicalDosName(std::string_view name) {
+  std::string out = UpperDosName(name);
+  if (!out.empty() && out.back() == '.') out.pop_back();  // "README." is README
+  return out;
+}
+
 Device DeviceOf(std::string_view component) {
   if (!component.empty() && component.back() == ':') component.remove_suffix(1);
   if (component.find(':') != std::string_view::npos) return Device::kNone;
@@ -119,7 +125,7 @@ uint16_t ParseDosPath(std::string_view text, DosPath& path, bool wildcards) {
         return 0;
       }
       if (colon || !IsValidDosName(name, wildcards && last)) return bad;
-      path.parts.push_back(UpperDosName(name));
+      path.parts.push_back(CanonicalDosName(name));
     }
     if (last) break;
     text.remove_prefix(sep + 1);

@@ -339,6 +339,10 @@ void RefreshDrives() {
 
 namespace pc::dos {
 
+void RereadDrives() {
+  for (auto& d : Table().drives) Unmount(d);
+}
+
 void ResetDos() {
   ResetHandles();
   RefreshDrives();

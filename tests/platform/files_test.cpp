@@ -219,3 +219,26 @@ TEST(Dates, HostTimeInLocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
+  TempMachine pc;
+  ASSERT_EQ(WriteAll("C:\\A.TXT", "a"), 0);
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
+  uint8_t a = 0;
+  ASSERT_EQ(GetAttributes("C:\\A.TXT", a), 0);
+  // What a child leaves in the sidecar.
+  pc.Write("C", ".brim-attributes", "01 A.TXT\n");
+  RereadDrives();
+  ASSERT_EQ(GetAttributes("C:\\A.TXT", a), 0);
+  EXPECT_EQ(a, kAttrReadOnly);
+  std::array<uint8_t, 4> buf{};
+  size_t done = 0;
+  EXPECT_EQ(ReadFile(h, buf, done), 0);  // the open file stayed open
+  EXPECT_EQ(done, 1u);
+  CloseFile(h);
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ TEST_F(PathRules, HostileOpens) {
       {"C:/DOS/README.TXT", 0},        // forward slashes
       {"C:\\DOS\\..\\CONFIG.SYS", 0},
       {"C:\\.\\CONFIG.SYS", 0},
+      {"C:\\DOS.\\README.TXT", 0},        // an empty extension's dot is no part of the name
       {"CONFIG.SYS", 0},               // relative to C:\ //
       {"C:\\..", kPathNotFound},
       {"C:\\..\\SECRET\\PASSWD", kPathNotFound},
