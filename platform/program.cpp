@@ -56,7 +56,7 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
   }
   front::StopFrontEnd();
   front::SetDiskChangeHandler({});
-  dos::ResetDos();  // DOS closes a program's files when it ends
+  dos::EndDosProgram();
   if (statePath && *statePath && !pc::machine::SaveMachineState(statePath, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
   }

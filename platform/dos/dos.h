@@ -180,6 +180,9 @@ uint16_t SetVolumeLabel(uint8_t drive, std::string_view label);
 // errors gone, and what was read from the host forgotten (after the machine changed, or a child
 // ran). The machine's state stays.
 void ResetDos();
+// What DOS does when a program ends: its files are closed and its critical-error handler goes.
+// The recorded critical errors stay for whoever looks at the run.
+void EndDosProgram();
 // Forgets what was read from the drives' folders (attributes, labels, used space) after a child
 // program changed them; open files stay open and injected faults keep their counts.
 void RereadDrives();

@@ -343,6 +343,11 @@ void RereadDrives() {
   for (auto& d : Table().drives) Unmount(d);
 }
 
+void EndDosProgram() {
+  ResetHandles();
+  SetCriticalErrorHandler({});
+}
+
 void ResetDos() {
   ResetHandles();
   RefreshDrives();

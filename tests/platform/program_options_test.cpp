@@ -154,3 +154,24 @@ TEST(RunDosProgram, StateFileTravelsBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunDosProgram, FilesClosedAtTheEndAndEventsKept) {
+  TempMachine pc;
+  std::string drive = "C=" + pc.Host("C");
+  Argv a{"bootmend", "--drive", drive.c_str(), "--screen", "none", "C:\\BOOTMEND.EXE"};
+  pc::dos::Handle h = 0;
+  int code = pc::RunDosProgram(a.argc(), a.argv(), [&](const pc::DosCommandLine&) {
+    pc::dos::CreateFile("C:\\LEFT.TXT", 0, h);
+    pc::machine::InsertDisk('A', 0);
+    pc::dos::FindData f;
+    pc::dos::FindFirst("Q:\\*.*", 0, f);
+    return 1;
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(pc::dos::CloseFile(h), pc::dos::kInvalidHandle);
+  EXPECT_TRUE(pc.Exists("C", "LEFT.TXT"));
+}
+
+}  // namespace
