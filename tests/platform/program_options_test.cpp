@@ -1,6 +1,7 @@
 // The host options of every program and the DOS command line behind them.
 #include <gtest/gtest.h>
 
+#include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/program.h"
 #include "platform/program_options.h"
@@ -160,16 +161,18 @@ namespace {
 TEST(RunDosProgram, FilesClosedAtTheEndAndEventsKept) {
   TempMachine pc;
   std::string drive = "C=" + pc.Host("C");
-  Argv a{"bootmend", "--drive", drive.c_str(), "--screen", "none", "C:\\BOOTMEND.EXE"};
+  Argv a{"bootmend", "--drive", drive.c_str(), "--drive", "A=", "--screen", "none",
+         "C:\\BOOTMEND.EXE"};
   pc::dos::Handle h = 0;
   int code = pc::RunDosProgram(a.argc(), a.argv(), [&](const pc::DosCommandLine&) {
     pc::dos::CreateFile("C:\\LEFT.TXT", 0, h);
-    pc::machine::InsertDisk('A', 0);
     pc::dos::FindData f;
-    pc::dos::FindFirst("Q:\\*.*", 0, f);
+    pc::dos::FindFirst("A:\\*.*", 0, f);  // A: has no disk in it
     return 1;
   });
   EXPECT_EQ(code, 1);
+  ASSERT_EQ(pc::dos::CriticalEvents().size(), 1u);
+  EXPECT_EQ(pc::dos::CriticalEvents()[0].code, pc::dos::kCritNotReady);
   EXPECT_EQ(pc::dos::CloseFile(h), pc::dos::kInvalidHandle);
   EXPECT_TRUE(pc.Exists("C", "LEFT.TXT"));
 }
