@@ -12,10 +12,6 @@ namespace {
 
 using pc::machine::DriveKind;
 
-uint8_t DriveNumber(uint8_t drive) {
-  return drive == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(drive - 1);
-}
-
 Registers Error(uint16_t code) {
   Registers r;
   r.carry = true;
@@ -26,7 +22,7 @@ Registers Error(uint16_t code) {
 // The IOCTL answers shared by 4408h, 4409h and 440Eh: absent drives and drives whose driver
 // knows no IOCTL fail.
 const pc::machine::DriveConfig* IoctlDrive(uint8_t drive, Registers& failure) {
-  const auto* c = DriveConfigOf(DriveNumber(drive));
+  const auto* c = DriveConfigOf(DriveFromNumber(drive));
   if (!c) failure = Error(kInvalidDrive);
   else if (c->kind == DriveKind::kNoIoctl) failure = Error(kInvalidFunction);
   else return c;
@@ -39,7 +35,7 @@ bool IsRemote(DriveKind kind) { return kind == DriveKind::kNetwork || kind == Dr
 
 uint16_t GetDiskFreeSpace(uint8_t drive, DiskFreeSpace& space) {
   space = DiskFreeSpace{};
-  uint8_t d = DriveNumber(drive);
+  uint8_t d = DriveFromNumber(drive);
   int rootFd = -1;
   if (uint16_t e = EnterDrive(d, false, rootFd)) return e;
   Geometry g = DriveGeometry(d);
@@ -73,7 +69,7 @@ Registers IoctlLogicalDriveOwner(uint8_t drive) {
   const auto* c = IoctlDrive(drive, r);
   if (!c) return r;
   // A unit with two letters names the one last used; a unit with one letter gives 0.
-  uint8_t d = DriveNumber(drive), unit = Physical(d);
+  uint8_t d = DriveFromNumber(drive), unit = Physical(d);
   bool shared = unit != d;
   for (uint8_t i = 0; i < 26 && !shared; ++i) {
     shared = i != d && Physical(i) == d;
@@ -98,7 +94,7 @@ Registers CdromDriveCheck(uint8_t driveIndex) {
 
 bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
   dpb = DriveParameterBlock{};
-  uint8_t d = DriveNumber(drive);
+  uint8_t d = DriveFromNumber(drive);
   const auto* c = DriveConfigOf(d);
   if (!c || IsRemote(c->kind) || c->kind == DriveKind::kNoIoctl) return false;
   if (c->kind == DriveKind::kSubst && c->substOf.size() == 1 && c->substOf[0] - 'A' != d) {

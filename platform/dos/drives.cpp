@@ -11,6 +11,7 @@
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/handles.h"
 #include "platform/dos/host_tree.h"
 
 namespace pc::dos {
@@ -164,6 +165,10 @@ const DriveConfig* DriveConfigOf(uint8_t drive) {
   if (drive >= 26) return nullptr;
   const auto& d = pc::machine::Machine().drives[drive];
   return d ? &*d : nullptr;
+}
+
+uint8_t DriveFromNumber(uint8_t number) {
+  return number == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(number - 1);
 }
 
 uint8_t Physical(uint8_t drive) {
@@ -332,12 +337,6 @@ void RefreshDrives() {
     d.bytesWritten = 0;
   }
 }
-
-}  // namespace pc::dos
-
-#include "platform/dos/handles.h"
-
-namespace pc::dos {
 
 void RereadDrives() {
   for (auto& d : Table().drives) Unmount(d);
