@@ -131,6 +131,10 @@ DosVersion GetDosVersion() {
   return {dos.major, dos.minor};
 }
 
+uint8_t GetBootDrive() {
+  return static_cast<uint8_t>(pc::machine::Machine().dos.bootDrive - 'A' + 1);
+}
+
 CountryInfo GetCountryInfo() {
   CountryInfo info;  // country 1's conventions; other countries' tables are not kept yet
   info.code = pc::machine::Machine().dos.country;

@@ -138,6 +138,8 @@ struct DosVersion {
   uint8_t minor = 0;  // raw minor as 30h returns it (e.g. 30 for 3.30)
 };
 DosVersion GetDosVersion();  // 30h
+// 3305h: DL, the drive DOS started from (1 = A:), from [dos] boot_drive.
+uint8_t GetBootDrive();
 
 // Country information (38h/6501h) and the upper-case table (6502h) for the machine's country.
 struct CountryInfo {

@@ -71,6 +71,7 @@ label = "SYSTEM DISK"
   EXPECT_EQ(Setting("drive.C", "label").value_or(""), "SYSTEM DISK");
   EXPECT_EQ(Setting("programs", "MENUGRAFT.EXE").value_or(""), "menugraft");
   EXPECT_EQ(pc::dos::GetDosVersion().minor, 30);
+  EXPECT_EQ(pc::dos::GetBootDrive(), 3);
 }
 
 TEST_F(MachineFile, ErrorsSayWhere) {
