@@ -318,6 +318,8 @@ std::string StoredLabel(uint8_t drive) {
   if (!d) return "";
   LoadSidecar(*d);
   if (!d->label.empty()) return d->label;
+  const pc::machine::DiskConfig* disk = CurrentDisk(drive);
+  if (disk && !disk->label.empty()) return disk->label;
   const DriveConfig* c = DriveConfigOf(Physical(drive));
   return c ? c->label : "";
 }
