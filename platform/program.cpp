@@ -46,6 +46,7 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return kMachineExitCode;
   }
+  pc::machine::State().terminationType = 0;
   front::SetDiskChangeHandler(ChangeMachineDisk);
   int code = 0;
   try {

@@ -88,6 +88,7 @@ CriticalOutcome RaiseCriticalError(uint8_t drive, bool write, uint8_t code) {
       if (!before310) return CriticalOutcome::kFail;
       [[fallthrough]];  // DOS before 3.10 knows no fail: the program ends
     case CriticalAnswer::kAbort:
+      pc::machine::State().terminationType = 2;
       pc::EndProgram(kCriticalAbortExitCode);
   }
   return CriticalOutcome::kFail;
