@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/environment.h"
 #include "platform/front/disk_change.h"
 #include "platform/front/front_end.h"
 #include "platform/machine/machine.h"
@@ -41,12 +42,18 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return kHostOptionExitCode;
   }
+  if (auto raw = dos::ReceivedCommandTail()) {
+    // A child gets its tail exactly as the parent passed it, blanks and all.
+    DosCommandLine& line = options.commandLine;
+    line.tail = *raw;
+    line.argv.resize(1);
+    for (auto& w : SplitCommandTail(line.tail)) line.argv.push_back(std::move(w));
+  }
   const char* statePath = std::getenv(pc::machine::kStateVariable);
   if (!SetUpMachine(options, statePath ? statePath : "", error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return kMachineExitCode;
   }
-  pc::machine::State().terminationType = 0;
   front::SetDiskChangeHandler(ChangeMachineDisk);
   int code = 0;
   try {

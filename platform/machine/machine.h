@@ -81,9 +81,6 @@ struct MachineState {
   std::array<std::string, 26> currentDirectory;  // without drive and leading backslash
   std::array<int, 26> diskIndex{};  // removable drives: index into disks, -1 = no disk (door open)
   std::array<uint8_t, 26> unitOwner{};  // drives with a second letter: the letter last used
-  // How the last program ended, as 4Dh gives it in AH: 0 normally, 1 by Ctrl-C, 2 by a critical
-  // error answered with abort.
-  uint8_t terminationType = 0;
 };
 
 // The machine in use. Before any Load/Use call it is the built-in default.

@@ -26,7 +26,6 @@ bool SaveMachineState(const std::string& path, std::string& error) {
   out << "machine=" << m.file << "\n";
   for (const auto& w : m.driveWords) out << "drive=" << w << "\n";
   out << "current_drive=" << Letter(s.currentDrive) << "\n";
-  out << "termination=" << int{s.terminationType} << "\n";
   for (int i = 0; i < 26; ++i) {
     if (!m.drives[i]) continue;
     if (!s.currentDirectory[i].empty()) {
@@ -89,8 +88,6 @@ bool LoadMachineState(const std::string& path, std::string& error) {
     if (key == "current_drive") {
       int i = LetterIndex(value);
       if (i >= 0 && m.drives[i]) s.currentDrive = static_cast<uint8_t>(i);
-    } else if (key == "termination") {
-      s.terminationType = static_cast<uint8_t>(std::atoi(value.c_str()) & 3);
     } else if (key.rfind("directory.", 0) == 0) {
       int i = LetterIndex(std::string_view(key).substr(10));
       if (i >= 0) s.currentDirectory[i] = value;

@@ -166,7 +166,6 @@ TEST(Faults, NoFailBeforeDos310) {
       ended = true;
     }
     EXPECT_EQ(ended, c.ends) << int(c.major) << "." << int(c.minor);
-    EXPECT_EQ(pc::machine::State().terminationType, c.ends ? 2 : 0);
     ASSERT_EQ(h.seen.size(), 1u);
     EXPECT_EQ((h.seen[0].ah & 0x38) != 0, c.major > 3 || (c.major == 3 && c.minor >= 10));
   }

@@ -145,7 +145,6 @@ TEST_F(MachineFile, StateTravels) {
   ASSERT_EQ(pc::dos::ChangeDirectory("C:\\WORK"), 0);
   pc::dos::SelectDrive(0);
   State().diskIndex[0] = 1;
-  State().terminationType = 2;
   std::string error;
   ASSERT_TRUE(SaveMachineState(pc.Host("state"), error)) << error;
   State() = MachineState{};
@@ -153,7 +152,6 @@ TEST_F(MachineFile, StateTravels) {
   EXPECT_EQ(State().currentDrive, 0);
   EXPECT_EQ(State().currentDirectory[2], "WORK");
   EXPECT_EQ(State().diskIndex[0], 1);
-  EXPECT_EQ(State().terminationType, 2);
   EXPECT_FALSE(LoadMachineState(pc.Host("no-state"), error));
 }
 
