@@ -110,16 +110,10 @@ uint16_t EnterDrive(uint8_t drive, bool write, int& rootFd) {
 }
 
 void RefreshDrives() {
-  for (auto& d : Table().drives) {
-    Unmount(d);
-    d.retries = 0;
-    d.bytesWritten = 0;
-  }
-}
-
-void RereadDrives() {
   for (auto& d : Table().drives) Unmount(d);
 }
+
+void RereadDrives() { RefreshDrives(); }
 
 void EndDosProgram() {
   ResetHandles();
@@ -129,6 +123,7 @@ void EndDosProgram() {
 void ResetDos() {
   ResetHandles();
   RefreshDrives();
+  for (auto& d : Table().drives) d = DriveRuntime{};  // fault counts from zero
   SetCriticalErrorHandler({});
   ClearCriticalEvents();
 }
