@@ -248,7 +248,7 @@ std::vector<std::string> WrapMessageLines(const std::vector<std::string>& lines,
   }
   // Too many lines: the first ones are kept, and so are the pieces of the last line, which holds
   // the prompt that ends a box (press a key, yes or no).
-  const std::size_t keep = BoxesFramed() ? 21 : kWrappedLineLimit;
+  const std::size_t keep = BoxesFramed() ? 23 : kWrappedLineLimit;
   if (out.size() > keep) {
     std::size_t tail = std::min(out.size() - lastLineStart, keep);
     std::vector<std::string> kept(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(keep - tail));
