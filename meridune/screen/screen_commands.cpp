@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "meridune/screen/keys.h"
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/screen_setters.h"
+#include "meridune/screen/window_text.h"
 #include "meridune/script/interpreter.h"
+#include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 
@@ -23,6 +26,15 @@ std::string Argument() {
 }  // namespace
 
 void HandleClearScreen() { DrawMainScreen(); }
+
+// The prompt without its centring prefix, then a key. Ctrl-X asks whether to quit once the
+// question boxes exist; until then it is a key like any other.
+void HandlePressAnyKey() {
+  std::string prompt = MessageText(125);
+  WriteToWindow(prompt.size() > 3 ? std::string_view(prompt).substr(3) : std::string_view());
+  while (GetKey(0) == 0) {
+  }
+}
 void HandleSetAttentionAttrTo() { SetAttentionAttr(Argument()); }
 void HandleSetBackgroundCharTo() { SetBackgroundChar(Argument()); }
 void HandleSetBottomLineAttrTo() { SetBottomLineAttr(Argument()); }

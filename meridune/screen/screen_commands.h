@@ -5,6 +5,7 @@
 namespace meridune {
 
 void HandleClearScreen();
+void HandlePressAnyKey();
 void HandleSetAttentionAttrTo();
 void HandleSetBackgroundCharTo();
 void HandleSetBottomLineAttrTo();

@@ -21,6 +21,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("PressAnyKey"), HandlePressAnyKey},
       {IndexOf("Procedure"), HandleProcedure},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
