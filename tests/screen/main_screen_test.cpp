@@ -41,34 +41,19 @@ TEST_F(ScreenTest, DoubleFrameWithTitlesGolden) {
   Screen.BottomLineText = "F1 Help";
   DrawMainScreen();
   OpenBox(-1, -1, {".cWelcome", "", "Press a key"}, Screen.PopupAttr);
-  std::string expected;
-  std::string top = "╔";
-  for (int c = 1; c < 32; ++c) top += "═";
-  top += "Brimhollow Setup";
-  for (int c = 48; c < 79; ++c) top += "═";
-  top += "╗\n";
-  expected += top;
-  for (int r = 1; r < 24; ++r) {
-    if (r < 10 || r > 14) {
-      expected += Row("║", " ", "║");
-      continue;
-    }
-    std::string inner;
-    switch (r) {
-      case 10: inner = "┌─────────────┐"; break;
-      case 11: inner = "│   Welcome   │"; break;
-      case 12: inner = "│             │"; break;
-      case 13: inner = "│ Press a key │"; break;
-      case 14: inner = "└─────────────┘"; break;
-    }
-    expected += "║" + std::string(31, ' ') + inner + std::string(32, ' ') + "║\n";
-  }
-  std::string bottom = "╚";
-  for (int c = 1; c < 36; ++c) bottom += "═";
-  bottom += "F1 Help";
-  for (int c = 43; c < 79; ++c) bottom += "═";
-  bottom += "╝\n";
-  expected += bottom;
+  const std::string blank = Row("║", " ", "║");
+  std::string nineBlank;
+  for (int i = 0; i < 9; ++i) nineBlank += blank;
+  const std::string box = "║" + std::string(31, ' ');
+  const std::string rest = std::string(32, ' ') + "║\n";
+  const std::string expected =
+      "╔═══════════════════════════════Brimhollow Setup═══════════════════════════════╗\n" + nineBlank +
+      box + "┌─────────────┐" + rest +
+      box + "│   Welcome   │" + rest +
+      box + "│             │" + rest +
+      box + "│ Press a key │" + rest +
+      box + "└─────────────┘" + rest + nineBlank +
+      "╚═══════════════════════════════════F1 Help════════════════════════════════════╝\n";
   EXPECT_EQ(Render(), expected);
   EXPECT_EQ(Attr(0, 0), 0x17);
   EXPECT_EQ(Attr(0, 32), 0x7F);
