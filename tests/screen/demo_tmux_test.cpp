@@ -21,10 +21,9 @@ class DemoInTmux : public ::testing::Test {
     std::filesystem::create_directories(work_ / "disk1");
     std::filesystem::create_directories(work_ / "c");
     std::filesystem::copy_file(std::string(BRIM_SOURCE_DIR) + "/demo/machine.toml", work_ / "machine.toml");
-    std::ofstream(work_ / "NOMODULE.LRM").close();
     std::string bin = BRIM_BIN_DIR;
-    Shell(bin + "/mkcontainer " + (work_ / "disk1/INSTALL.EXE").string() + " --module " +
-          (work_ / "NOMODULE.LRM").string() + " --script " + BRIM_SOURCE_DIR + "/demo/install.inf");
+    Shell(bin + "/mkcontainer " + (work_ / "disk1/INSTALL.EXE").string() + " --module " + bin +
+          "/ENGLISH.LRM --script " + BRIM_SOURCE_DIR + "/demo/install.inf");
   }
   void TearDown() override {
     if (server_.empty()) return;
