@@ -11,6 +11,7 @@
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/handles.h"
 #include "platform/dos/host_tree.h"
 
 namespace pc::dos {
@@ -52,6 +53,7 @@ void Unmount(DriveRuntime& d) {
 }
 
 const pc::machine::DiskConfig* CurrentDisk(uint8_t drive) {
+  drive = Physical(drive);
   const DriveConfig* c = DriveConfigOf(drive);
   if (!c) return nullptr;
   int index = pc::machine::State().diskIndex[drive];
@@ -62,7 +64,7 @@ const pc::machine::DiskConfig* CurrentDisk(uint8_t drive) {
 // The runtime of a drive with its current disk's root open, or nullptr when it has no disk.
 DriveRuntime* Mounted(uint8_t drive) {
   const pc::machine::DiskConfig* disk = CurrentDisk(drive);
-  DriveRuntime& d = Table().drives[drive];
+  DriveRuntime& d = Table().drives[Physical(drive)];
   if (!disk) {
     Unmount(d);
     return nullptr;
@@ -165,11 +167,24 @@ const DriveConfig* DriveConfigOf(uint8_t drive) {
   return d ? &*d : nullptr;
 }
 
-uint16_t EnterDrive(uint8_t drive, bool write, int& rootFd) {
+uint8_t DriveFromNumber(uint8_t number) {
+  return number == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(number - 1);
+}
+
+uint8_t Physical(uint8_t drive) {
   const DriveConfig* c = DriveConfigOf(drive);
-  if (!c) return Failed(kInvalidDrive);
+  return c && c->unitOf ? static_cast<uint8_t>(c->unitOf - 'A') : drive;
+}
+
+uint16_t EnterDrive(uint8_t drive, bool write, int& rootFd) {
+  if (!DriveConfigOf(drive)) return Failed(kInvalidDrive);
+  // A one-floppy machine: using the other letter makes it the unit's owner (DOS would ask for the
+  // disk to be put in; the disk simply stays).
+  uint8_t unit = Physical(drive);
+  pc::machine::State().unitOwner[unit] = drive;
+  const DriveConfig* c = DriveConfigOf(unit);
   for (int attempt = 0;; ++attempt) {
-    DriveRuntime& t = Table().drives[drive];
+    DriveRuntime& t = Table().drives[unit];
     bool notReady = c->faults.notReady && (c->faults.readyAfter == 0 || t.retries < c->faults.readyAfter);
     DriveRuntime* d = notReady ? nullptr : Mounted(drive);
     uint8_t code = kCritNotReady;
@@ -193,7 +208,7 @@ uint16_t EnterDrive(uint8_t drive, bool write, int& rootFd) {
 
 Geometry DriveGeometry(uint8_t drive) {
   Geometry g;
-  const DriveConfig* c = DriveConfigOf(drive);
+  const DriveConfig* c = DriveConfigOf(Physical(drive));
   if (!c) return g;
   switch (c->format) {
     case FloppyFormat::k360K: g.sectorsPerCluster = 2, g.totalClusters = 354, g.mediaDescriptor = 0xFD, g.sectorsPerFat = 2; return g;
@@ -211,7 +226,7 @@ Geometry DriveGeometry(uint8_t drive) {
 }
 
 uint32_t FreeClusters(uint8_t drive) {
-  const DriveConfig* c = DriveConfigOf(drive);
+  const DriveConfig* c = DriveConfigOf(Physical(drive));
   DriveRuntime* d = Usage(drive);
   if (!c || !d) return 0;
   Geometry g = DriveGeometry(drive);
@@ -227,7 +242,7 @@ uint32_t FreeClusters(uint8_t drive) {
 }
 
 size_t WritableBytes(uint8_t drive, uint64_t size, uint64_t position, size_t count) {
-  const DriveConfig* c = DriveConfigOf(drive);
+  const DriveConfig* c = DriveConfigOf(Physical(drive));
   DriveRuntime* d = Usage(drive);
   if (!c || !d) return 0;
   if (c->faults.fullAfter) {
@@ -303,7 +318,7 @@ std::string StoredLabel(uint8_t drive) {
   if (!d) return "";
   LoadSidecar(*d);
   if (!d->label.empty()) return d->label;
-  const DriveConfig* c = DriveConfigOf(drive);
+  const DriveConfig* c = DriveConfigOf(Physical(drive));
   return c ? c->label : "";
 }
 
@@ -323,11 +338,14 @@ void RefreshDrives() {
   }
 }
 
-}  // namespace pc::dos
+void RereadDrives() {
+  for (auto& d : Table().drives) Unmount(d);
+}
 
-#include "platform/dos/handles.h"
-
-namespace pc::dos {
+void EndDosProgram() {
+  ResetHandles();
+  SetCriticalErrorHandler({});
+}
 
 void ResetDos() {
   ResetHandles();

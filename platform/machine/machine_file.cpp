@@ -300,6 +300,9 @@ struct Reader {
         ok = Paths(v, at, d.faults.failWrite);
       } else if (key == "fail_code") {
         ok = FailCode(v, at, d.faults.failCode);
+      } else if (key == "unit_of") {
+        ok = Letter(v, at, d.unitOf);
+        if (ok && d.unitOf == letter) ok = Fail(at, "a drive cannot be a second letter of itself");
       } else if (key == "subst") {
         char target = 0;
         ok = Letter(v, at, target);
@@ -313,6 +316,10 @@ struct Reader {
     }
     if (d.kind == DriveKind::kFloppy && d.format == FloppyFormat::kNone) {
       d.format = FloppyFormat::k1440K;
+    }
+    if (d.unitOf) {
+      if (!disks.empty()) return Fail(where, "a second letter of another drive has no disks");
+      d.kind = DriveKind::kFloppy;
     }
     if (disks.empty() && !IsRemovableKind(d.kind)) return Fail(where, "a fixed drive needs a root");
     if (disks.size() > 1 && !IsRemovableKind(d.kind)) {
@@ -417,6 +424,16 @@ bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string
     }
     for (const auto& [k, v] : InFileOrder(*t)) {
       config.settings.push_back({section, k, ValueText(*v)});
+    }
+  }
+  for (int i = 0; i < 26; ++i) {
+    const auto& d = config.drives[i];
+    if (!d || !d->unitOf) continue;
+    const auto& target = config.drives[d->unitOf - 'A'];
+    if (!target || target->kind != DriveKind::kFloppy || target->unitOf) {
+      error = path + ": [drive." + std::string(1, static_cast<char>('A' + i)) +
+              "] unit_of: no floppy drive " + std::string(1, d->unitOf);
+      return false;
     }
   }
   return true;

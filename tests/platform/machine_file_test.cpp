@@ -71,6 +71,7 @@ label = "SYSTEM DISK"
   EXPECT_EQ(Setting("drive.C", "label").value_or(""), "SYSTEM DISK");
   EXPECT_EQ(Setting("programs", "MENUGRAFT.EXE").value_or(""), "menugraft");
   EXPECT_EQ(pc::dos::GetDosVersion().minor, 30);
+  EXPECT_EQ(pc::dos::GetBootDrive(), 3);
 }
 
 TEST_F(MachineFile, ErrorsSayWhere) {
@@ -85,6 +86,7 @@ TEST_F(MachineFile, ErrorsSayWhere) {
       {"[drive.C]\nroot = \".\"\nlabel = \"TWELVE CHARS\"\n", "11 characters"},
       {"[drive.C]\nkind = \"fixed\"\n", "needs a root"},
       {"[dos\n", "machine.toml:1"},
+      {"[drive.B]\nunit_of = \"A\"\n", "unit_of: no floppy drive A"},
   };
   for (const auto& c : cases) {
     std::string error;
