@@ -35,14 +35,9 @@ std::uint16_t Word(std::span<const std::uint8_t> at) {
   return static_cast<std::uint16_t>(at[0] | at[1] << 8);
 }
 
-const pc::dos::EnvironmentArea& MasterArea() {
-  static pc::dos::EnvironmentArea area;
+// The primary command processor's block; the view borrows from `area`.
+EnvironmentView LocateMasterEnvironment(pc::dos::EnvironmentArea& area) {
   area = pc::dos::MasterEnvironment();
-  return area;
-}
-
-EnvironmentView LocateMasterEnvironment() {
-  const pc::dos::EnvironmentArea& area = MasterArea();
   return {Bytes(area.bytes), area.size};
 }
 
@@ -135,17 +130,22 @@ std::int32_t GetEmsVersion() {
 }
 
 void GetMasterEnvironmentValue(std::string_view name, std::string& out) {
-  FindValue(LocateMasterEnvironment(), name, out);
+  pc::dos::EnvironmentArea area;
+  FindValue(LocateMasterEnvironment(area), name, out);
 }
 
 void GetProgramEnvironmentValue(std::string_view name, std::string& out) {
   FindValue(LocateProgramEnvironment(), name, out);
 }
 
-std::uint16_t GetMasterEnvironmentSize() { return LocateMasterEnvironment().size; }
+std::uint16_t GetMasterEnvironmentSize() {
+  pc::dos::EnvironmentArea area;
+  return LocateMasterEnvironment(area).size;
+}
 
 std::uint16_t GetFreeMasterEnvironmentBytes() {
-  EnvironmentView env = LocateMasterEnvironment();
+  pc::dos::EnvironmentArea area;
+  EnvironmentView env = LocateMasterEnvironment(area);
   std::size_t end = std::min<std::size_t>(env.size, env.bytes.size());
   std::size_t used = end;  // no double NUL inside the block: nothing is free
   for (std::size_t i = 0; i + 1 < end; ++i) {

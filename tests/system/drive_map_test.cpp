@@ -99,6 +99,17 @@ TEST_F(DriveMapTest, DigicardProbeDropsFailingDrivesWithoutAPopup) {
             std::string::npos)
       << console;
   EXPECT_EQ(CriticalErrorState.PopupEnabled, 1);
+
+  // Every critical error of the probe comes while the popup is off.
+  std::vector<int> popupAtError;
+  pc::dos::SetCriticalErrorHandler([&](const pc::dos::CriticalError&) {
+    popupAtError.push_back(CriticalErrorState.PopupEnabled);
+    return pc::dos::CriticalAnswer::kFail;
+  });
+  HardwareProfile = HardwareProfileRecord{};
+  Detect();
+  EXPECT_EQ(popupAtError, std::vector<int>{0});
+  EXPECT_EQ(CriticalErrorState.PopupEnabled, 1);
   pc::dos::SetCriticalErrorHandler({});
 }
 

@@ -120,6 +120,21 @@ TEST_F(MachineQueries, MasterEnvironment) {
   EXPECT_EQ(GetFreeMasterEnvironmentBytes(), 160 - 34 - 2);
 }
 
+TEST_F(MachineQueries, ProgramEnvironment) {
+  Load(std::string("[environment]\nwindir = 'C:\\WIN'\nTEMP = 'C:\\TMP'\n") + kDrives);
+  DetectDosVersion();
+  std::string value;
+  GetProgramEnvironmentValue("TEMP=", value);
+  EXPECT_EQ(value, "C:\\TMP");
+  GetProgramEnvironmentValue("TMP=", value);
+  EXPECT_EQ(value, "");
+  // Before DOS 3 the program's own block is not looked for.
+  Load(std::string("[dos]\nversion = \"2.11\"\n[environment]\nTEMP = 'C:\\TMP'\n") + kDrives);
+  DetectDosVersion();
+  GetProgramEnvironmentValue("TEMP=", value);
+  EXPECT_EQ(value, "");
+}
+
 TEST_F(MachineQueries, BootDrive) {
   struct Case {
     const char* machine;
