@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/environment.h"
 #include "platform/front/disk_change.h"
 #include "platform/front/front_end.h"
 #include "platform/machine/machine.h"
@@ -40,6 +41,13 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
   if (!ParseHostOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return kHostOptionExitCode;
+  }
+  if (auto raw = dos::ReceivedCommandTail()) {
+    // A child gets its tail exactly as the parent passed it, blanks and all.
+    DosCommandLine& line = options.commandLine;
+    line.tail = *raw;
+    line.argv.resize(1);
+    for (auto& w : SplitCommandTail(line.tail)) line.argv.push_back(std::move(w));
   }
   const char* statePath = std::getenv(pc::machine::kStateVariable);
   if (!SetUpMachine(options, statePath ? statePath : "", error)) {

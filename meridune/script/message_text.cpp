@@ -1,6 +1,10 @@
 #include "meridune/script/message_text.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
+
+#include "meridune/script/language_module.h"
 
 namespace meridune {
 
@@ -10,8 +14,12 @@ namespace {
 // table of the shipped English texts.
 std::string_view BuiltInText(int n) {
   switch (n) {
+    case 41: return "Please close drive %1's door or check the disk.";
+    case 58: return "One moment, please...";
     case 125: return ".c Press a key to continue.";
     case 129: return "On script line %1 we had a problem:";
+    case 152: return "Unable to set up window.";
+    case 206: return ".cTo quit trying, press <Esc>.";
     case 210: return "Error Code %1";
     case 213: return "Error Code %1 on line %2";
     default: return "Unrecognized error";
@@ -21,6 +29,13 @@ std::string_view BuiltInText(int n) {
 }  // namespace
 
 std::string MessageText(int n, std::initializer_list<std::string_view> args) {
+  // Placeholders without an argument become empty here, so the error reporter that uses these
+  // texts can never raise an error of its own.
+  if (LanguageModule.ModuleLoaded) {
+    std::array<std::string_view, 9> padded{};
+    std::copy_n(args.begin(), std::min(args.size(), padded.size()), padded.begin());
+    return FetchMessage(n, padded);
+  }
   std::vector<std::string_view> arguments(args);
   std::string_view text = BuiltInText(n);
   std::string out;
@@ -37,6 +52,11 @@ std::string MessageText(int n, std::initializer_list<std::string_view> args) {
 }
 
 std::vector<std::string> MessageTextLines(int n, std::initializer_list<std::string_view> args) {
+  if (LanguageModule.ModuleLoaded) {
+    std::array<std::string_view, 9> padded{};
+    std::copy_n(args.begin(), std::min(args.size(), padded.size()), padded.begin());
+    return FetchMessageLines(n, padded);
+  }
   std::vector<std::string> lines;
   std::string text = MessageText(n, args);
   std::size_t start = 0;

@@ -152,22 +152,6 @@ void DetectBootDrive() {
   }
 }
 
-void DetectAnsiDriver() {
-  pc::bios::SetCursorPosition(0, 0);
-  pc::dos::ConsoleWrite("\x1B[9;9H");
-  int row = 0;
-  pc::bios::GetCursorPosition(&row, nullptr, nullptr, nullptr);
-  if (row + 1 > 3) HardwareProfile.AnsiLoaded = 1;
-}
-
-void SetBlinkMode(std::uint8_t on) {
-  if (HardwareProfile.IsCga && HardwareProfile.ColourAdapter) {
-    pc::bios::WritePort(0x3D8, on ? 0x29 : 0x09);
-  } else {
-    pc::bios::SetBlinkIntensity(on != 0);
-  }
-}
-
 void PlayTone(std::uint16_t frequency, std::uint16_t durationMs) {
   std::uint8_t kept = 0;
   if (frequency) {

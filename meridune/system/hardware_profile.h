@@ -42,10 +42,6 @@ void LocateWindowsDirectory();
 void DetectCdromExtensions();
 // Called once when the interpreter starts.
 void DetectBootDrive();
-// Called once by the windowing start-up: an ANSI driver moves the cursor.
-void DetectAnsiDriver();
-
-void SetBlinkMode(std::uint8_t on);
 void PlayTone(std::uint16_t frequency, std::uint16_t durationMs);
 void DelayMilliseconds(std::int32_t ms);
 inline int IsDosPlatform() { return 1; }

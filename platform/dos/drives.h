@@ -52,7 +52,7 @@ std::string StoredLabel(uint8_t drive);
 uint16_t StoreLabel(uint8_t drive, const std::string& label);
 
 // Forgets what was read from the host (sidecars, space, open roots), e.g. after a child ran or
-// the machine changed. Open handles stay valid.
+// the machine changed. Open handles stay valid; injected faults keep their counts.
 void RefreshDrives();
 
 }  // namespace pc::dos

@@ -89,7 +89,8 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
   if (!child.handOver.Make()) return kNotEnoughMemory;
   std::string error;
   if (!machine::SaveMachineState(child.handOver.State(), error)) return kGeneralFailure;
-  std::string block = EnvironmentBlock(environment != nullptr ? *environment : ProgramEnvironment());
+  std::string block =
+      EnvironmentBlock(environment != nullptr ? *environment : ProgramEnvironment());
   if (block.size() > kMaxEnvironmentBytes) return kBadEnvironment;
   {
     std::ofstream out(child.handOver.Environment(), std::ios::binary);
@@ -97,10 +98,13 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
     if (!out) return kGeneralFailure;
   }
   for (const char* name : kPassedHostVariables) {
-    if (const char* value = std::getenv(name)) host.environment.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name)) {
+      host.environment.push_back(std::string(name) + "=" + value);
+    }
   }
   host.environment.push_back(std::string(machine::kStateVariable) + "=" + child.handOver.State());
-  host.environment.push_back(std::string(kEnvironmentVariable) + "=" + child.handOver.Environment());
+  host.environment.push_back(std::string(kEnvironmentVariable) + "=" +
+                             child.handOver.Environment());
   host.environment.push_back(std::string(kTailVariable) + "=" + std::string(tail));
   host.environment.push_back(std::string(kChannelVariable) + "=" + std::to_string(kChildChannelFd));
   return kOk;
@@ -108,7 +112,8 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
 
 ChildHooks HooksFor(const ChildConsole& console) {
   ChildHooks hooks;
-  hooks.output = console.output ? console.output : [](std::string_view bytes) { ConsoleWrite(bytes); };
+  hooks.output = console.output;
+  if (!hooks.output) hooks.output = [](std::string_view bytes) { ConsoleWrite(bytes); };
   hooks.keys = console.keys ? console.keys : KeysForChild;
   return hooks;
 }

@@ -93,7 +93,8 @@ unsigned VersionKey(std::string_view key, unsigned fallback) {
 }
 
 void ReadFaults(EmsState& s) {
-  for (std::string item : SplitList(Lower(machine::Setting("hardware", "ems_fail").value_or("")), ',')) {
+  std::string text = Lower(machine::Setting("hardware", "ems_fail").value_or(""));
+  for (std::string item : SplitList(text, ',')) {
     Fault fault;
     size_t colon = item.find(':');
     if (colon != std::string::npos) {
@@ -132,13 +133,15 @@ void ResetExpandedMemory() {
   s.version = static_cast<uint8_t>(VersionKey("ems_version", 0x40));
   s.frame = static_cast<uint16_t>(bios::SettingHex("hardware", "ems_frame", 0xE000));
   s.totalPages = static_cast<uint16_t>(std::min(NumberKey("ems_pages", 256), 2048u));
-  s.freePages = static_cast<uint16_t>(std::min<unsigned>(NumberKey("ems_free_pages", s.totalPages), s.totalPages));
+  s.freePages = static_cast<uint16_t>(
+      std::min<unsigned>(NumberKey("ems_free_pages", s.totalPages), s.totalPages));
   for (Page& p : s.frameMemory) p.assign(kEmsPageSize, 0);
   ReadFaults(s);
   s.xms = Flag("xms");
   s.xmsVersion = static_cast<uint16_t>(VersionKey("xms_version", 0x0300));
   s.xmsFreeKb = static_cast<uint16_t>(std::min(NumberKey("xms_free_kb", 0), 0xFFFFu));
-  s.xmsLargestKb = static_cast<uint16_t>(std::min<unsigned>(NumberKey("xms_largest_kb", s.xmsFreeKb), s.xmsFreeKb));
+  s.xmsLargestKb = static_cast<uint16_t>(
+      std::min<unsigned>(NumberKey("xms_largest_kb", s.xmsFreeKb), s.xmsFreeKb));
 }
 
 bool EmsDriverPresent() { return Ems().present; }

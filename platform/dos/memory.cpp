@@ -208,7 +208,9 @@ void ResetMemory() {
   for (size_t i = 0; i < layout.size(); ++i) {
     const LayoutItem& item = layout[i];
     // A block of another program is its own, as a resident program's is.
-    uint16_t owner = item.owner == 1 ? m.psp : item.owner == 2 ? static_cast<uint16_t>(next + 1) : 0;
+    uint16_t owner = item.owner == 1   ? m.psp
+                     : item.owner == 2 ? static_cast<uint16_t>(next + 1)
+                                       : 0;
     bool last = i + 1 == layout.size();
     WriteBlock({static_cast<uint16_t>(next), last ? 'Z' : 'M', owner,
                 static_cast<uint16_t>(item.size)});

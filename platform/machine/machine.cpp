@@ -25,7 +25,7 @@ MachineConfig DefaultMachine() {
   MachineConfig m;
   DriveConfig c;
   c.kind = DriveKind::kFixed;
-  c.disks.push_back({(std::filesystem::current_path() / "C").string(), false, true});
+  c.disks.push_back({.root = (std::filesystem::current_path() / "C").string(), .create = true});
   m.drives[2] = c;
   m.environment = {{"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "C:\\DOS"}};
   return m;

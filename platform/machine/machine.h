@@ -24,6 +24,7 @@ struct DiskConfig {
   std::string root;  // absolute host folder
   bool writeProtected = false;
   bool create = false;  // made on first use (the default machine's C:)
+  std::string label{};  // volume label, unless the disk's sidecar holds one
 };
 
 // Faults a drive can be given in the machine file, to run the programs' error paths for real.
@@ -43,7 +44,7 @@ struct DriveConfig {
   int insertedDisk = 0;  // the disk in the drive at start: index into disks, -1 none
   std::optional<uint64_t> totalBytes;  // size of the drive; default from the format or 100M
   std::optional<uint64_t> freeBytes;  // reported free space at start; default: tracking
-  std::string label;  // volume label of a fixed drive (removable disks keep theirs on the disk)
+  std::string label;  // volume label of the drive's disks, unless a disk has its own
   std::string substOf;  // subst drives: the letter they stand for
   char unitOf = 0;  // a second letter for another drive's unit (B: of a one-floppy machine)
   DriveFaults faults;

@@ -189,8 +189,12 @@ struct Reader {
       if (auto* wp = (*t)["write_protected"].node()) {
         if (!Flag(*wp, where, disk.writeProtected)) return false;
       }
+      if (auto* l = (*t)["label"].node()) {
+        if (!Text(*l, where, disk.label)) return false;
+        if (disk.label.size() > 11) return Fail(where, "a volume label has at most 11 characters");
+      }
     } else {
-      return Fail(where, "a disk is a folder name or { root = ..., write_protected = ... }");
+      return Fail(where, "a disk is a folder name or { root = ..., label = ..., write_protected = ... }");
     }
     std::error_code ec;
     if (!fs::is_directory(disk.root, ec)) return Fail(where, "no folder " + disk.root);
@@ -477,7 +481,7 @@ bool ParseDriveWord(std::string_view word, char& letter, DriveConfig& drive, std
     error = "--drive " + std::string(word) + ": no folder " + root;
     return false;
   }
-  drive.disks.push_back({root, false});
+  drive.disks.push_back({.root = root});
   return true;
 }
 

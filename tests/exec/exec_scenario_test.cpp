@@ -237,42 +237,42 @@ TEST_F(ExecScenario, ChainingCleansUpOnlyOnceTheProgramRuns) {
 
 namespace {
 
-// The whole way from a host command line: the command processor started as the set's programs
-// are, its child's output relayed to standard output under --screen none.
-TEST_F(ExecScenario, FromTheHostCommandLineToStandardOutput) {
+// Starts the command processor from a host command line, as a user does: the host options, then
+// its DOS command line. Returns its exit code; out gets its standard output.
+int RunFromHost(const std::vector<std::string>& options, const std::string& dosLine,
+                std::string& out) {
   pc::dos::HostChild top;
   top.executable = std::string(BRIM_BIN_DIR) + "/brimcmd";
-  top.arguments = {top.executable, "--machine", (folder_ / "machine.toml").string(), "--screen",
-                   "none", "--", "C:\\COMMAND.COM", "/c stub print relayed cd \\TOOLS exit 5"};
-  std::string out;
+  top.arguments = {top.executable};
+  top.arguments.insert(top.arguments.end(), options.begin(), options.end());
+  top.arguments.insert(top.arguments.end(), {"--", "C:\\COMMAND.COM", dosLine});
   pc::dos::ChildHooks hooks;
   hooks.output = [&](std::string_view bytes) { out += bytes; };
   uint16_t returnCode = 0;
-  ASSERT_EQ(pc::dos::RunHostChild(top, hooks, returnCode), pc::dos::kOk);
-  EXPECT_EQ(returnCode, 5);
-  EXPECT_EQ(out, "relayed\r\ncd \\TOOLS -> 0\r\n");
+  if (pc::dos::RunHostChild(top, hooks, returnCode) != pc::dos::kOk) return -1;
+  return returnCode;
 }
 
-}  // namespace
-
-namespace {
+// The whole way from a host command line: the child's output relayed to standard output under
+// --screen none.
+TEST_F(ExecScenario, FromTheHostCommandLineToStandardOutput) {
+  std::string out;
+  EXPECT_EQ(RunFromHost({"--machine", (folder_ / "machine.toml").string(), "--screen", "none"},
+                        "/c stub print relayed cd \\TOOLS exit 5", out),
+            5);
+  EXPECT_EQ(out, "relayed\r\ncd \\TOOLS -> 0\r\n");
+}
 
 // A child's output stands on the parent's screen where the parent's cursor was, and the parent's
 // key script types for the child: the transcript at the key wait shows both.
 TEST_F(ExecScenario, RelayedOutputOnTheTranscript) {
   HostFile("keys.txt", "Enter\n");
-  pc::dos::HostChild top;
-  top.executable = std::string(BRIM_BIN_DIR) + "/brimcmd";
-  std::string transcript = (folder_ / "transcript.txt").string();
-  top.arguments = {top.executable, "--machine", (folder_ / "machine.toml").string(),
-                   "--keys", (folder_ / "keys.txt").string(), "--transcript", transcript,
-                   "--", "C:\\COMMAND.COM", "/c stub print before-the-key keys 1 print after"};
   std::string out;
-  pc::dos::ChildHooks hooks;
-  hooks.output = [&](std::string_view bytes) { out += bytes; };
-  uint16_t returnCode = 0;
-  ASSERT_EQ(pc::dos::RunHostChild(top, hooks, returnCode), pc::dos::kOk);
-  EXPECT_EQ(returnCode, 0);
+  EXPECT_EQ(RunFromHost({"--machine", (folder_ / "machine.toml").string(), "--keys",
+                         (folder_ / "keys.txt").string(), "--transcript",
+                         (folder_ / "transcript.txt").string()},
+                        "/c stub print before-the-key keys 1 print after", out),
+            0);
   EXPECT_EQ(out, "before-the-key\r\nkey 1C0D\r\nafter\r\n");
   std::string text = ReadHostFile("transcript.txt");
   size_t wait = text.find("--- key wait 1");

@@ -29,7 +29,7 @@ struct Fixture {
     symlink("../outside/SECRET", (root + "/C/LINK.TXT").c_str());
     pc::machine::MachineConfig m;
     pc::machine::DriveConfig c;
-    c.disks.push_back({root + "/C", false, false});
+    c.disks.push_back({.root = root + "/C"});
     m.drives[2] = c;
     pc::machine::UseMachine(m);
   }

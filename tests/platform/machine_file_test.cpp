@@ -40,7 +40,7 @@ cpu = "80486"
 video = "VGA"
 floppies = 2
 [drive.A]
-disks = ["disks/1", { root = "disks/2", write_protected = true }]
+disks = ["disks/1", { root = "disks/2", label = "DISK 2", write_protected = true }]
 format = "720K"
 [drive.C]
 root = "c"
@@ -63,6 +63,7 @@ label = "SYSTEM DISK"
   EXPECT_EQ(m.drives[0]->format, FloppyFormat::k720K);
   ASSERT_EQ(m.drives[0]->disks.size(), 2u);
   EXPECT_TRUE(m.drives[0]->disks[1].writeProtected);
+  EXPECT_EQ(m.drives[0]->disks[1].label, "DISK 2");
   EXPECT_EQ(m.drives[2]->freeBytes.value_or(0), 40u << 20);
   EXPECT_EQ(m.drives[2]->disks[0].root, pc.Host("c"));
   EXPECT_EQ(Setting("hardware", "video").value_or(""), "VGA");

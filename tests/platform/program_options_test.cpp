@@ -3,6 +3,7 @@
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/environment.h"
 #include "platform/program.h"
 #include "platform/program_options.h"
 #include "tests/support/temp_machine.h"
@@ -175,6 +176,25 @@ TEST(RunDosProgram, FilesClosedAtTheEndAndEventsKept) {
   EXPECT_EQ(pc::dos::CriticalEvents()[0].code, pc::dos::kCritNotReady);
   EXPECT_EQ(pc::dos::CloseFile(h), pc::dos::kInvalidHandle);
   EXPECT_TRUE(pc.Exists("C", "LEFT.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunDosProgram, ChildTakesTheRawTail) {
+  TempMachine pc;
+  std::string drive = "C=" + pc.Host("C");
+  setenv(pc::dos::kTailVariable, "  /c copy  a b", 1);
+  Argv a{"command", "--drive", drive.c_str(), "--", "C:\\COMMAND.COM", "/c copy  a b"};
+  pc::DosCommandLine seen;
+  pc::RunDosProgram(a.argc(), a.argv(), [&](const pc::DosCommandLine& line) {
+    seen = line;
+    return 0;
+  });
+  unsetenv(pc::dos::kTailVariable);
+  EXPECT_EQ(seen.tail, "  /c copy  a b");
+  EXPECT_EQ(seen.argv, (std::vector<std::string>{"C:\\COMMAND.COM", "/c", "copy", "a", "b"}));
 }
 
 }  // namespace

@@ -134,28 +134,3 @@ TEST_F(HardwareDetection, WindowsDirectoryFromWindir) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(HardwareDetection, AnsiDriverMovesTheCursor) {
-  for (bool ansi : {false, true}) {
-    Load(std::string("[hardware]\nansi_driver = ") + (ansi ? "true" : "false") + "\n" + kDrives);
-    pc::dos::SetConsoleSink([](std::string_view) {});
-    DetectAnsiDriver();
-    pc::dos::SetConsoleSink({});
-    EXPECT_EQ(HardwareProfile.AnsiLoaded, ansi ? 1 : 0);
-  }
-}
-
-TEST_F(HardwareDetection, BlinkSwitchOnEveryAdapterClass) {
-  for (const char* video : {"CGA", "EGA", "VGA", "MCGA"}) {
-    Load(std::string("[hardware]\nvideo = \"") + video + "\"\n" + kDrives);
-    Detect();
-    SetBlinkMode(0);
-    EXPECT_FALSE(pc::bios::Video().blink) << video;
-    SetBlinkMode(1);
-    EXPECT_TRUE(pc::bios::Video().blink) << video;
-  }
-}
-
-}  // namespace

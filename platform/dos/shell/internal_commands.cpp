@@ -228,14 +228,16 @@ int DirCommand(std::string_view tail) {
   size_t files = 0;
   for (const FindData& f : found) {
     std::string base = f.name, ext;
-    if (size_t dot = f.name.find('.'); dot != std::string::npos && f.name != "." && f.name != "..") {
+    size_t dot = f.name.find('.');
+    if (dot != std::string::npos && f.name != "." && f.name != "..") {
       base = f.name.substr(0, dot);
       ext = f.name.substr(dot + 1);
     }
-    std::string size = (f.attributes & kAttrDirectory) ? "<DIR>     " : Padded(Grouped(f.size), 10, true);
+    bool directory = (f.attributes & kAttrDirectory) != 0;
+    std::string size = directory ? "<DIR>     " : Padded(Grouped(f.size), 10, true);
     Out(Padded(base, 8) + " " + Padded(ext, 3) + " " + Padded(size, 13, true) + " " +
         DosDateText(f.date) + "  " + DosTimeText(f.time) + "\r\n");
-    if ((f.attributes & kAttrDirectory) == 0) {
+    if (!directory) {
       bytes += f.size;
       ++files;
     }

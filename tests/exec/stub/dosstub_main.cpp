@@ -89,7 +89,8 @@ int StubMain(const pc::DosCommandLine& command) {
     } else if (action == "memory") {
       Line("largest " + std::to_string(pc::dos::LargestFreeBlock()));
     } else if (action == "type") {
-      pc::dos::ReportTerminationType(static_cast<pc::dos::TerminationType>(std::atoi(next.c_str())));
+      auto type = static_cast<pc::dos::TerminationType>(std::atoi(next.c_str()));
+      pc::dos::ReportTerminationType(type);
       ++i;
     } else if (action == "sigint") {
       ::raise(SIGINT);
