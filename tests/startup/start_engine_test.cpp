@@ -80,7 +80,9 @@ TEST_F(StartUp, VersionAndUsageStillNeedTheTrailer) {
 TEST_F(StartUp, DiagnosticRunReadsNothing) {
   StartRun run = Start({"C:\\NOSUCH.EXE", "-Q"});  // no container at all: -Q ends before reading it
   EXPECT_EQ(run.exitCode, 255);
-  EXPECT_EQ(run.console, "");
+  // Only the drive map's diagnostic lines: nothing of the container.
+  EXPECT_EQ(run.console.rfind("\nFloppy drives present? INT: 11 ax = ", 0), 0u) << run.console;
+  EXPECT_EQ(run.console.find("Error"), std::string::npos) << run.console;
 }
 
 TEST_F(StartUp, TrailerAndModuleFailures) {
