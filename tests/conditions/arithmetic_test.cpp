@@ -1,0 +1,78 @@
+// Number expressions: precedence, groups, dropped characters, wrapping, division and the errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "meridune/script/arithmetic.h"
+#include "tests/script/run_fixture.h"
+
+namespace meridune::test {
+namespace {
+
+struct Error {
+  int number;
+};
+
+class Arithmetic : public RunTest {
+ protected:
+  // The value, or the error shown (-1 when neither came).
+  std::variant<std::int32_t, Error> Evaluate(std::string text) {
+    std::int32_t value = 0;
+    std::optional<int> stopped = ExitCodeOf([&] { value = EvaluateExpression(text); });
+    if (!stopped) {
+      EXPECT_EQ(text, std::to_string(value));
+      return value;
+    }
+    std::size_t code = console.find("Error Code ");
+    if (code == std::string::npos) return Error{-1};
+    return Error{std::stoi(console.substr(code + 11, 4)) - 2000};
+  }
+};
+
+struct Row {
+  const char* text;
+  std::int32_t value;
+};
+
+TEST_F(Arithmetic, Values) {
+  const Row rows[] = {
+      {"2+3*4", 14}, {"2*3+4", 10}, {"7/2", 3}, {"-7/2", -3}, {"10-2*-3", 16}, {"10-0*5", 10},
+      {"(2+3)*4", 20}, {"((2))", 2}, {"2(3)", 23}, {"5)", 5}, {"1,000+1", 1001}, {"3.5*2", 70},
+      {"-5", -5}, {"+5", 5}, {"1-2-3", -4}, {"8/2/2", 2}, {"2*3/4", 1}, {"7/2*2", 6},
+      {"-1-1", -2}, {"5--3", 8}, {"5+-3", 2}, {"-7/-2", 3}, {"( 12 + 8 ) / 5", 4},
+      {"[X] + 1", 1}, {"(1+(2*(3+4)))*2", 30}, {"0", 0}, {"0000000007", 7},
+      {"2147483647+1", INT32_MIN}, {"4294967295+0", -1}, {"2147483648", INT32_MIN},
+      {"-2147483648/-1", INT32_MIN}, {"-2147483648*-1", INT32_MIN}, {"65536*65536", 0},
+      {"46341*46341", -2147479015}, {"-2147483647-2", 2147483647}, {"9999999999*1", 1410065407},
+  };
+  for (const Row& row : rows) {
+    console.clear();
+    auto result = Evaluate(row.text);
+    ASSERT_TRUE(std::holds_alternative<std::int32_t>(result)) << row.text << ": " << console;
+    EXPECT_EQ(std::get<std::int32_t>(result), row.value) << row.text;
+  }
+}
+
+struct ErrorRow {
+  const char* text;
+  int error;
+};
+
+TEST_F(Arithmetic, Errors) {
+  const ErrorRow rows[] = {
+      {"5-", 113}, {"*5", 113}, {"++5", 113}, {"8/0", 234}, {"1+8/(2-2)", 234}, {"--5", 113},
+      {"-(-5)", 113}, {"5---3", 113}, {"12345678901", 113}, {"1+12345678901", 113},
+      {"-12345678901", 113}, {"(2+3", 113}, {")(", 113}, {"2)+(3", 113}, {"()", 113}, {"", 113},
+      {"abc", 113}, {"-", 113}, {"5*/2", 113}, {"5/", 113},
+  };
+  for (const ErrorRow& row : rows) {
+    console.clear();
+    auto result = Evaluate(row.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(result)) << row.text << " gave " << std::get<std::int32_t>(result);
+    EXPECT_EQ(std::get<Error>(result).number, row.error) << row.text;
+  }
+}
+
+}  // namespace
+}  // namespace meridune::test
