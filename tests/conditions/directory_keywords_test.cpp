@@ -65,7 +65,6 @@ TEST_F(DirectoryKeywords, AnswersAndNothingChanged) {
       {"DIRECTORYALLOWABLE C:\\APPS\\README.TXT", "false"},       // a file is no directory
       {"DIRECTORYALLOWABLE Q:\\NEW", "false"},
       // 65 characters at most
-      // 65 characters at most
       {"DIRECTORYALLOWABLE C:\\A1234567\\B1234567\\C1234567\\D1234567\\E1234567\\F1234567\\G1234.67", "true"},
       {"DIRECTORYALLOWABLE C:\\A1234567\\B1234567\\C1234567\\D1234567\\E1234567\\F1234567\\G1234.678", "false"},
       {"DIRECTORYISEMPTY C:\\APPS\\EMPTY", "true"},
