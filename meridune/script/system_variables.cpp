@@ -15,7 +15,6 @@
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/text_file_examination.h"
 #include "meridune/system/hardware_profile.h"
-#include "platform/machine/settings.h"
 
 namespace meridune {
 
@@ -216,15 +215,9 @@ bool AssignSystemVariable() {
   return true;
 }
 
-void TakeMachineSystemValues() {
-  // Detection's boot drive when it found one; else the machine's profile names the drive DOS
-  // booted from.
-  if (IsLetter(HardwareProfile.BootDrive)) {
-    SystemValues.BootDrive = AsciiUpper(HardwareProfile.BootDrive);
-  } else {
-    std::optional<std::string> drive = pc::machine::Setting("dos", "boot_drive");
-    if (drive && !drive->empty() && IsLetter((*drive)[0])) SystemValues.BootDrive = AsciiUpper((*drive)[0]);
-  }
+void TakeBootDrive() {
+  DetectBootDrive();
+  SystemValues.BootDrive = HardwareProfile.BootDrive;
   SystemValues.WindowsDirectory = HardwareProfile.WindowsDirectory;
 }
 
