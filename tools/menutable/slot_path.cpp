@@ -2,14 +2,13 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "tools/menutable/ascii_case.h"
 #include "tools/menutable/slotmend.h"
 
 namespace menutable {
 namespace {
 
 constexpr size_t kDirectoryLimit = 64;
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The directory without its drive and final backslash, as PATH stores it ("" for a root).
 std::string_view PathPart(std::string_view directory) {
@@ -20,7 +19,7 @@ std::string_view PathPart(std::string_view directory) {
 
 // Only X:\... fits the record's DRIVE and PATH, and the PATH field holds 50 characters.
 bool IsUsableDirectory(std::string_view directory) {
-  return directory.size() >= 3 && directory.size() <= kDirectoryLimit && IsLetter(directory[0]) &&
+  return directory.size() >= 3 && directory.size() <= kDirectoryLimit && IsAsciiLetter(directory[0]) &&
          directory[1] == ':' && directory[2] == '\\' && PathPart(directory).size() <= kMenuPathLength;
 }
 

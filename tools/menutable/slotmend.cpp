@@ -15,7 +15,6 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kFailure = 255;
 constexpr std::string_view kAddlProgramsCaption = "A&ddl Pgms";
-constexpr size_t kMenuIdNumberOffset = 2;  // after the group's two characters
 constexpr size_t kLineLimit = 40;  // a 38-character line and its line feed fit
 constexpr std::string_view kStartupMask = std::string_view("*.*\0", kMenuMaskLength);
 
@@ -120,13 +119,13 @@ int FindLastAddlProgramId(DbfTable& table, MenuId& identifier) {
     }
   }
   if (!found) return kNoAddlProgramsEntry;
-  const std::string_view group(identifier.data(), kMenuIdNumberOffset);
+  const std::string_view group(identifier.data(), kMenuGroupLength);
   for (uint32_t n = 1; n <= table.recordCount; ++n) {
     if (DbfReadRecord(table, n, record) != 0) return kTableReadFailed;
     const std::string_view id = MenuIdOf(record);
-    const std::string_view number = id.substr(kMenuIdNumberOffset);
-    if (id.substr(0, kMenuIdNumberOffset) == group &&
-        number > std::string_view(identifier.data() + kMenuIdNumberOffset, number.size())) {
+    const std::string_view number = id.substr(kMenuGroupLength);
+    if (id.substr(0, kMenuGroupLength) == group &&
+        number > std::string_view(identifier.data() + kMenuGroupLength, number.size())) {
       std::copy(id.begin(), id.end(), identifier.begin());
     }
   }
