@@ -53,6 +53,8 @@ int OpenTable(SlotMendState& state, std::string_view path) {
   }
   // Records are written blind at the menu record's places, so any other layout would be damaged.
   if (state.table->recordLength != kMenuRecordLength) return Fail("file format error : addgl.dbf\n");
+  // New records go right after the counted ones: a file longer or shorter than its count says
+  // would hide them from readers or mix them with bytes of unknown meaning.
   if (!DbfEndsAfterRecords(*state.table)) return Fail("file size error : addgl.dbf\n");
   return kSuccess;
 }
