@@ -146,7 +146,7 @@ void RunStatementList(StatementNode* first) {
 }
 
 void RunScript() {
-  TakeMachineSystemValues();
+  TakeBootDrive();
   RunStatementList(ScriptPosition.ListHead);
   // Running past the last statement: the script's assigned exit code does not replace this one.
   pc::EndProgram(RunPastTheEndExitCode);

@@ -215,7 +215,7 @@ bool AssignSystemVariable() {
   return true;
 }
 
-void TakeMachineSystemValues() {
+void TakeBootDrive() {
   DetectBootDrive();
   SystemValues.BootDrive = HardwareProfile.BootDrive;
   SystemValues.WindowsDirectory = HardwareProfile.WindowsDirectory;

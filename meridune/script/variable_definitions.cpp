@@ -12,7 +12,6 @@
 #include "meridune/script/directory_names.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/interpreter.h"
-#include "meridune/script/language_module.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
@@ -76,13 +75,6 @@ StatementNode* CountDeclarations(StatementNode* opener) {
   return nullptr;
 }
 
-std::uint32_t DecimalOf(std::string_view digits) {
-  std::uint32_t number = 0;  // wraps past the 32-bit range
-  for (char c : digits)
-    if (c >= '0' && c <= '9') number = number * 10u + static_cast<std::uint32_t>(c - '0');
-  return number;
-}
-
 void SetInitialNumber(NumberVariable& variable, std::string value, int line) {
   ExpandText(value);
   CollapseBlanks(value);
@@ -90,8 +82,7 @@ void SetInitialNumber(NumberVariable& variable, std::string value, int line) {
   if (negative) value.erase(0, 1);
   for (char c : value)
     if (c < '0' || c > '9') ReportNamedWarning(84, variable.Name, line);
-  std::uint32_t number = DecimalOf(value);
-  variable.Value = static_cast<std::int32_t>(negative ? 0u - number : number);
+  variable.Value = WrappedDecimal(value, negative);
 }
 
 void SetInitialText(TextVariable& variable, std::string value) {
@@ -103,14 +94,18 @@ void SetInitialText(TextVariable& variable, std::string value) {
 void SetInitialLogical(LogicalVariable& variable, std::string value, int line) {
   ExpandText(value);
   CollapseBlanks(value);
-  char first = value.empty() ? 0 : AsciiUpper(value[0]);
-  if (first != 0 && first == LanguageModule.YesKey) {
-    variable.Value = 1;
-  } else if (first != 0 && first == LanguageModule.NoKey) {
-    variable.Value = 0;
-  } else {
-    ReportNamedWarning(88, variable.Name, line);
-  }
+  int yesOrNo = YesOrNoValueOf(value);
+  if (yesOrNo < 0) return ReportNamedWarning(88, variable.Name, line);
+  variable.Value = static_cast<std::uint8_t>(yesOrNo);
+}
+
+// The next entry of a table that the counting pass sized, named; null when the table is full.
+template <typename Entry>
+Entry* TakeNext(std::vector<Entry>& table, std::size_t& next, std::string_view name) {
+  if (next >= table.size()) return nullptr;
+  Entry& entry = table[next++];
+  entry.Name = std::string(name);
+  return &entry;
 }
 
 void Declare(const StatementNode& node, std::array<std::size_t, 4>& used) {
@@ -136,32 +131,22 @@ void Declare(const StatementNode& node, std::array<std::size_t, 4>& used) {
   LevelVariables& tables = CurrentLevelVariables();
   std::size_t& next = used[type->Type - 1];
   switch (type->Type) {
-    case NumberType: {
-      if (next >= tables.Numbers.size()) return;
-      NumberVariable& v = tables.Numbers[next++];
-      v.Name = std::string(name);
-      if (hasValue) SetInitialNumber(v, value, line);
+    case NumberType:
+      if (NumberVariable* v = TakeNext(tables.Numbers, next, name); v && hasValue) SetInitialNumber(*v, value, line);
       break;
-    }
     case DirectoryType:
-    case TextType: {
-      std::vector<TextVariable>& table = type->Type == TextType ? tables.Texts : tables.Directories;
-      if (next >= table.size()) return;
-      TextVariable& v = table[next++];
-      v.Name = std::string(name);
-      if (hasValue) SetInitialText(v, value);
-      if (hasValue && type->Type == DirectoryType && CompilerState.DirectoryAssignmentChecking &&
-          !IsValidDirectoryName(v.Value))
-        ReportNamedWarning(87, name, line);
+      if (TextVariable* v = TakeNext(tables.Directories, next, name); v && hasValue) {
+        SetInitialText(*v, value);
+        if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(v->Value))
+          ReportNamedWarning(87, name, line);
+      }
       break;
-    }
-    case LogicalType: {
-      if (next >= tables.Logicals.size()) return;
-      LogicalVariable& v = tables.Logicals[next++];
-      v.Name = std::string(name);
-      if (hasValue) SetInitialLogical(v, value, line);
+    case TextType:
+      if (TextVariable* v = TakeNext(tables.Texts, next, name); v && hasValue) SetInitialText(*v, value);
       break;
-    }
+    case LogicalType:
+      if (LogicalVariable* v = TakeNext(tables.Logicals, next, name); v && hasValue) SetInitialLogical(*v, value, line);
+      break;
     case NoVariable: break;
   }
 }

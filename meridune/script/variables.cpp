@@ -71,6 +71,21 @@ char KeyOf(bool yes) { return yes ? LanguageModule.YesKey : LanguageModule.NoKey
 
 }  // namespace
 
+std::int32_t WrappedDecimal(std::string_view digits, bool negative) {
+  // Unsigned, so that a number past the 32-bit range wraps instead of overflowing.
+  std::uint32_t number = 0;
+  for (char c : digits)
+    if (c >= '0' && c <= '9') number = number * 10u + static_cast<std::uint32_t>(c - '0');
+  return static_cast<std::int32_t>(negative ? 0u - number : number);
+}
+
+int YesOrNoValueOf(std::string_view value) {
+  char first = value.empty() ? 0 : AsciiUpper(value[0]);
+  if (first != 0 && first == LanguageModule.YesKey) return 1;
+  if (first != 0 && first == LanguageModule.NoKey) return 0;
+  return -1;
+}
+
 int ParseBuiltinNumber(std::string_view text, int line, int maximum) {
   auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
   auto close = [&](std::size_t i) { return i < text.size() && text[i] == ']'; };
@@ -124,13 +139,9 @@ void SetVariableValue(std::string_view name, std::string_view value) {
       bool negative = !value.empty() && value[0] == '-';
       if (negative) value.remove_prefix(SkipBlanks(value, 1));
       if (value.empty()) Fail(84);
-      // Unsigned, so that a number past the 32-bit range wraps instead of overflowing.
-      std::uint32_t number = 0;
-      for (char c : value) {
+      for (char c : value)
         if (c < '0' || c > '9') Fail(84);
-        number = number * 10u + static_cast<std::uint32_t>(c - '0');
-      }
-      found.Number->Value = static_cast<std::int32_t>(negative ? 0u - number : number);
+      found.Number->Value = WrappedDecimal(value, negative);
       break;
     }
     case DirectoryType:
@@ -139,14 +150,9 @@ void SetVariableValue(std::string_view name, std::string_view value) {
       break;
     case TextType: found.Text->Value = std::string(value); break;
     case LogicalType: {
-      char first = value.empty() ? 0 : AsciiUpper(value[0]);
-      if (first != 0 && first == LanguageModule.YesKey) {
-        found.Logical->Value = 1;
-      } else if (first != 0 && first == LanguageModule.NoKey) {
-        found.Logical->Value = 0;
-      } else {
-        Fail(88);
-      }
+      int yesOrNo = YesOrNoValueOf(value);
+      if (yesOrNo < 0) Fail(88);
+      found.Logical->Value = static_cast<std::uint8_t>(yesOrNo);
       break;
     }
     case NoVariable: break;

@@ -92,6 +92,11 @@ void GetVariableText(std::string& text);
 // Assigns a value given as text; script errors 84, 87 and 88.
 void SetVariableValue(std::string_view name, std::string_view value);
 
+// The digits of text (others are passed over) as a 32-bit number that wraps, negated when asked.
+std::int32_t WrappedDecimal(std::string_view digits, bool negative);
+// 1 when value begins with the language module's yes key (upper-cased), 0 with its no key, else -1.
+int YesOrNoValueOf(std::string_view value);
+
 // 1 when the name was refused (and the error reported), 0 when it may be declared.
 int CheckVariableName(std::string_view name);
 

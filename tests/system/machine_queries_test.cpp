@@ -189,7 +189,9 @@ TEST_F(MachineQueries, TonesAndDelays) {
     EXPECT_EQ(pc::bios::ElapsedTicks() - before, c.ticks) << c.frequency << "/" << c.duration;
     const auto& events = pc::bios::SpeakerEvents();
     ASSERT_EQ(events.size(), c.sounded ? 1u : 0u) << c.frequency;
-    if (c.sounded) EXPECT_EQ(events[0].frequency, c.sounded);
+    if (c.sounded) {
+      EXPECT_EQ(events[0].frequency, c.sounded);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "meridune/script/script_reader.h"
 #include "tests/variables/variables_fixture.h"
 
 namespace meridune::test {
@@ -80,6 +81,19 @@ TEST_F(BuiltinScan, BuiltinNamesArePaddedAndFoundByPrefix) {
   std::string text = "[Number03]";
   EXPECT_EQ(Expand(text), std::nullopt);
   EXPECT_EQ(text, "[Number03]");
+}
+
+TEST_F(BuiltinScan, ReaderScansEveryLineOfTheMainScript) {
+  std::string script = "Beep [String4] ;; [Number9] is a comment\r\nBeep ->\r\n [Dir0]\r\n";
+  std::vector<std::uint8_t> bytes(script.begin(), script.end());
+  ResetLineReader();
+  std::optional<int> code = ExitCodeOf([&] {
+    ReadScriptChunk(bytes, static_cast<std::uint32_t>(bytes.size()), false, true);
+  });
+  EXPECT_EQ(code, 31);
+  EXPECT_EQ(console, Error90(2));
+  EXPECT_EQ(VariableTables.BuiltinNumbers, (FamilyLists{{{}, {}, {4}, {}}}));
+  ResetLineReader();
 }
 
 TEST_F(BuiltinScan, BuiltinsComeBeforeTheDeclaredVariables) {
