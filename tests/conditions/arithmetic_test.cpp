@@ -5,7 +5,9 @@
 #include <variant>
 
 #include "meridune/script/arithmetic.h"
-#include "tests/script/run_fixture.h"
+#include "meridune/script/text_expansion.h"
+#include "meridune/script/variables.h"
+#include "tests/variables/variables_fixture.h"
 
 namespace meridune::test {
 namespace {
@@ -72,6 +74,24 @@ TEST_F(Arithmetic, Errors) {
     ASSERT_TRUE(std::holds_alternative<Error>(result)) << row.text << " gave " << std::get<std::int32_t>(result);
     EXPECT_EQ(std::get<Error>(result).number, row.error) << row.text;
   }
+}
+
+using ArithmeticInExpansion = VariablesTest;
+
+// An expanded piece is worked out while arithmetic is on; variables are in place by then.
+TEST_F(ArithmeticInExpansion, PiecesWithVariables) {
+  ASSERT_EQ(Start({"Beep [Number1]"}), std::nullopt);
+  SetVariableValue("[Number1]", "-5");
+  ArithmeticGuard arithmetic;
+  std::string text = "([Number1]+1)*2|[Number1]*[Number1]";
+  EXPECT_EQ(Expand(text), std::nullopt) << console;
+  EXPECT_EQ(text, "-8|25");
+  text = "0-[Number1]";
+  EXPECT_EQ(Expand(text), std::nullopt) << console;
+  EXPECT_EQ(text, "5");
+  text = "-[Number1]";  // "--5": a double sign is no expression
+  EXPECT_EQ(Expand(text), 31);
+  EXPECT_NE(console.find("Error Code 2113"), std::string::npos) << console;
 }
 
 }  // namespace
