@@ -57,16 +57,8 @@ TEST_F(Comparisons, EveryOperatorOnTextsNumbersAndMixed) {
   }
 }
 
-// A value function standing in for the drive queries: the text becomes its value.
-bool FreeSpacePass(std::string& piece) {
-  std::size_t at = piece.find("FREESPACEONDRIVE C");
-  if (at == std::string::npos) return false;
-  piece.replace(at, 18, "1000");
-  return true;
-}
-
 TEST_F(Comparisons, KeywordOnTheRightAfterItsBlank) {
-  ValueFunctionPassOf = FreeSpacePass;
+  StandInValueFunction("FREESPACEONDRIVE C", "1000");
   EXPECT_EQ(Decide("5 < FREESPACEONDRIVE C"), "true");
   EXPECT_EQ(Decide("5000 < FREESPACEONDRIVE C"), "false");
 }

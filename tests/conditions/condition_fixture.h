@@ -68,6 +68,21 @@ class ConditionTest : public VariablesTest {
     pc::dos::SetConsoleSink([this](std::string_view bytes) { console.append(bytes); });
   }
 
+  // One value function, name, that becomes value wherever it stands.
+  static void StandInValueFunction(std::string name, std::string value) {
+    StandIn() = {std::move(name), std::move(value)};
+    ValueFunctionPassOf = [](std::string& piece) {
+      std::size_t at = piece.find(StandIn().first);
+      if (at == std::string::npos) return false;
+      piece.replace(at, StandIn().first.size(), StandIn().second);
+      return true;
+    };
+  }
+  static std::pair<std::string, std::string>& StandIn() {
+    static std::pair<std::string, std::string> standIn;
+    return standIn;
+  }
+
   // values: variable name and value, set after the script is compiled.
   std::string Decide(const std::string& condition,
                      const std::vector<std::pair<std::string, std::string>>& values = {}) {

@@ -131,16 +131,8 @@ TEST_F(Keywords, EngineStateKeywords) {
   EXPECT_EQ(Decide("ESCAPED"), "false");  // the test cleared it
 }
 
-// A value function standing in for INSTALLATIONDRIVE, which the in-progress keyword holds.
-bool InstallationDrivePass(std::string& piece) {
-  std::size_t at = piece.find("INSTALLATIONDRIVE");
-  if (at == std::string::npos) return false;
-  piece.replace(at, 17, "C");
-  return true;
-}
-
 TEST_F(Keywords, KeywordIsTestedBeforeValueFunctionsInsideItAreExpanded) {
-  ValueFunctionPassOf = InstallationDrivePass;
+  StandInValueFunction("INSTALLATIONDRIVE", "C");  // held by the in-progress keyword
   CommandInProgressFlags = DetermineInstallationDriveInProgress;
   EXPECT_EQ(Decide("DETERMINEINSTALLATIONDRIVEINPROGRESS"), "true");
   // A variable that holds a keyword is still expanded first.
