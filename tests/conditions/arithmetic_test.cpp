@@ -1,6 +1,8 @@
 // Number expressions: precedence, groups, dropped characters, wrapping, division and the errors.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <variant>
 
@@ -73,6 +75,84 @@ TEST_F(Arithmetic, Errors) {
     auto result = Evaluate(row.text);
     ASSERT_TRUE(std::holds_alternative<Error>(result)) << row.text << " gave " << std::get<std::int32_t>(result);
     EXPECT_EQ(std::get<Error>(result).number, row.error) << row.text;
+  }
+}
+
+// A conventional evaluator to compare with: recursive descent, each step wrapped to 32 bits,
+// signs only on numbers. Empty when a division by zero comes up.
+class Reference {
+ public:
+  explicit Reference(const std::string& text) : text_(text) {}
+  std::optional<std::int64_t> Value() { return Sum(); }
+
+ private:
+  static std::int64_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+  std::optional<std::int64_t> Sum() {
+    std::optional<std::int64_t> v = Product();
+    while (v && p_ < text_.size() && (text_[p_] == '+' || text_[p_] == '-')) {
+      char op = text_[p_++];
+      std::optional<std::int64_t> r = Product();
+      if (!r) return r;
+      v = Wrap(op == '+' ? *v + *r : *v - *r);
+    }
+    return v;
+  }
+  std::optional<std::int64_t> Product() {
+    std::optional<std::int64_t> v = Factor();
+    while (v && p_ < text_.size() && (text_[p_] == '*' || text_[p_] == '/')) {
+      char op = text_[p_++];
+      std::optional<std::int64_t> r = Factor();
+      if (!r || (op == '/' && *r == 0)) return std::nullopt;
+      v = Wrap(op == '*' ? *v * *r : *v / *r);
+    }
+    return v;
+  }
+  std::optional<std::int64_t> Factor() {
+    if (text_[p_] == '(') {
+      ++p_;
+      std::optional<std::int64_t> v = Sum();
+      ++p_;  // ')'
+      return v;
+    }
+    bool negative = text_[p_] == '-';
+    if (negative) ++p_;
+    std::int64_t v = 0;
+    while (p_ < text_.size() && text_[p_] >= '0' && text_[p_] <= '9') v = v * 10 + (text_[p_++] - '0');
+    return Wrap(negative ? -v : v);
+  }
+  const std::string& text_;
+  std::size_t p_ = 0;
+};
+
+std::string RandomExpression(std::mt19937& random, int depth) {
+  std::string text;
+  const int terms = 1 + static_cast<int>(random() % 4);
+  for (int i = 0; i < terms; ++i) {
+    if (i > 0) text += "+-*/"[random() % 4];
+    if (depth > 0 && random() % 4 == 0) {
+      text += "(" + RandomExpression(random, depth - 1) + ")";
+    } else {
+      if (random() % 4 == 0) text += '-';
+      text += std::to_string(random() % (random() % 2 ? 10 : 100000));
+    }
+  }
+  return text;
+}
+
+TEST_F(Arithmetic, AgreesWithAConventionalEvaluator) {
+  std::mt19937 random(1234);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text = RandomExpression(random, 3);
+    std::optional<std::int64_t> expected = Reference(text).Value();
+    console.clear();
+    auto result = Evaluate(text);
+    if (!expected) {
+      ASSERT_TRUE(std::holds_alternative<Error>(result)) << text;
+      EXPECT_EQ(std::get<Error>(result).number, 234) << text;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<std::int32_t>(result)) << text << ": " << console;
+    EXPECT_EQ(std::get<std::int32_t>(result), *expected) << text;
   }
 }
 
