@@ -96,8 +96,7 @@ bool EvaluateBareCondition(std::string_view text) {
   // A keyword is tested as written: expanding first would replace value functions inside it
   // (INSTALLATIONDRIVE inside DETERMINEINSTALLATIONDRIVEINPROGRESS). Its operands are expanded
   // where they are read. Anything else (a variable holding a keyword) is expanded first.
-  if (!IsConditionKeyword(SkipBlanks(text, 0) < text.size() ? text.substr(SkipBlanks(text, 0)) : text))
-    ExpandText(condition);
+  if (!IsConditionKeyword(text.substr(SkipBlanks(text, 0)))) ExpandText(condition);
   TrimBlanks(condition);
   return EvaluateConditionKeyword(condition);
 }
