@@ -34,7 +34,12 @@ void ShowAttentionMessage(std::string_view text);
 void ShowScrollingList(int row, int column, std::string_view style, const std::vector<std::string>& lines,
                        int width);
 
-// Draws rowCount rows of the top box from line first (1-based) on; marks leaves room for a mark.
+// The four-character position hint of a scrolling box's bottom frame.
+std::string ScrollHint(bool firstPage, bool lastShown);
+
+// Draws rowCount rows of the top box from line first (1-based) on, over the box's full width so that
+// each line's format applies; a row holds at most 79 characters. marks: the menu shows check marks
+// (SetCheckMarks on, or several choices allowed), so each row starts with a blank for one.
 void DrawMenuRows(int first, const std::vector<std::string>& lines, std::uint16_t attr, int innerWidth,
                   int rowCount, bool marks);
 
