@@ -1,6 +1,7 @@
 // The press-a-key box, the yes/no question, the quit confirmation and the attention message, each
 // driven by a key script and looked at while it waits.
 #include "box_fixture.h"
+#include "meridune/screen/screen_commands.h"
 
 namespace meridune {
 namespace {
@@ -188,6 +189,16 @@ TEST_F(BoxTest, TimedBoxReadsNoKey) {
   EXPECT_EQ(pc::bios::ElapsedTicks() - start, 20);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(pc::bios::TypeAheadCount(), 1u);
+}
+
+TEST_F(BoxTest, PressAnyKeyCtrlXAsksWhetherToQuit) {
+  Keys({kCtrlXWord, kLowerNWord});
+  HandlePressAnyKey();
+  ASSERT_EQ(waits_.size(), 2u);
+  EXPECT_GE(RowWith(waits_[1], kQuitLine), 0);
+  EXPECT_EQ(WindowStack.Depth, -1);
+  Keys({kCtrlXWord, kYWord});
+  EXPECT_EQ(ExitCodeOf(HandlePressAnyKey), 0);
 }
 
 }  // namespace
