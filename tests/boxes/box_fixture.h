@@ -41,6 +41,14 @@ class BoxTest : public ScreenTest {
                             {}});
   }
 
+  // The two switches, the escaped flag cleared, and the keys.
+  void WithSwitches(bool allowExit, bool allowEscape, std::vector<std::uint16_t> words) {
+    RunSettings.AllowExit = allowExit;
+    RunSettings.AllowEscape = allowEscape;
+    RunSettings.Escaped = 0;
+    Keys(std::move(words));
+  }
+
   static int CharIn(const Cells& cells, int row, int column) { return cells[static_cast<std::size_t>(row * 80 + column)] & 0xFF; }
   static int AttrIn(const Cells& cells, int row, int column) { return cells[static_cast<std::size_t>(row * 80 + column)] >> 8; }
   static std::string TextIn(const Cells& cells, int row, int column, int count) {

@@ -47,10 +47,7 @@ TEST_F(BoxTest, MessageBoxKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RunSettings.AllowExit = c.allowExit;
-    RunSettings.AllowEscape = c.allowEscape;
-    RunSettings.Escaped = 0;
-    Keys(c.keys);
+    WithSwitches(c.allowExit, c.allowEscape, c.keys);
     ShowMessageAndWait(3, 5, "NONE", {"Copying done."});
     EXPECT_EQ(waits_.size(), c.waits);
     EXPECT_EQ(RunSettings.Escaped, c.escaped);
@@ -83,10 +80,7 @@ TEST_F(BoxTest, QuestionAnswers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RunSettings.AllowExit = c.allowExit;
-    RunSettings.AllowEscape = c.allowEscape;
-    RunSettings.Escaped = 0;
-    Keys(c.keys);
+    WithSwitches(c.allowExit, c.allowEscape, c.keys);
     EXPECT_EQ(AskYesNo(-1, -1, "NONE", {"Install the tools?"}), c.yes);
     EXPECT_EQ(RunSettings.Escaped, c.escaped);
     ASSERT_EQ(waits_.size(), c.waits);
