@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meridune/screen/message_boxes.h"
+#include "meridune/script/language_module.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace meridune {
@@ -26,6 +27,10 @@ class BoxTest : public ScreenTest {
     ScreenTest::SetUp();
     DrawMainScreen();
     WindowingUp = true;
+  }
+  void TearDown() override {
+    LanguageModule = LanguageModuleState{};
+    ScreenTest::TearDown();
   }
 
   // A key script that runs dry ends the run with 124, as the engine's --keys does.

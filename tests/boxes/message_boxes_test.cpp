@@ -1,5 +1,8 @@
 // The press-a-key box, the yes/no question, the quit confirmation and the attention message, each
 // driven by a key script and looked at while it waits.
+#include <fstream>
+#include <iterator>
+
 #include "box_fixture.h"
 #include "meridune/screen/screen_commands.h"
 
@@ -92,6 +95,29 @@ TEST_F(BoxTest, QuestionAnswers) {
     ASSERT_GE(question, 0);
     EXPECT_EQ(RowWith(first, c.allowExit ? kLongPrompt : kShortPrompt), question + 2);
   }
+}
+
+// A translated module brings its own answer keys.
+TEST_F(BoxTest, AnswerKeysComeFromTheLanguageModule) {
+  std::ifstream in(BRIM_BIN_DIR "/ENGLISH.LRM", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t at = 0;
+  ASSERT_EQ(ReadLanguageModule(
+                [&](std::span<std::uint8_t> out) {
+                  const std::size_t n = std::min(out.size(), bytes.size() - at);
+                  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin());
+                  at += n;
+                  return n;
+                },
+                LanguageModule),
+            0);
+  LanguageModule.YesKey = 'J';
+  WithSwitches(false, false, {kLowerYWord, 0x246A});  // y, then j
+  EXPECT_TRUE(AskYesNo(-1, -1, "NONE", {"Weiter?"}));
+  EXPECT_EQ(waits_.size(), 2u);
+  EXPECT_GE(RowWith(waits_[0], kShortPrompt), 0);
+  WithSwitches(false, false, {0x246A & 0xFF00, kLowerNWord});  // the J key's scan code alone
+  EXPECT_FALSE(AskYesNo(-1, -1, "NONE", {"Weiter?"}));
 }
 
 TEST_F(BoxTest, QuitConfirmationOverTheQuestion) {
