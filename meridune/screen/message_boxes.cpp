@@ -74,6 +74,11 @@ std::uint16_t WaitForKey() {
 
 }  // namespace
 
+PopupInAttentionColours::PopupInAttentionColours() : popupAttr_(Screen.PopupAttr) {
+  Screen.PopupAttr = Screen.AttentionAttr;
+}
+PopupInAttentionColours::~PopupInAttentionColours() { Screen.PopupAttr = popupAttr_; }
+
 void ShowMessageAndWait(int row, int column, std::string_view style, const std::vector<std::string>& lines) {
   std::uint16_t attr = StyleAttribute(style);
   OpenBoxWithHeader(row, column, BoxLines(lines, kMessageBoxLines, MessageTextLines(125)), attr);

@@ -190,6 +190,17 @@ TEST_F(BoxTest, AttentionMessage) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(BoxTest, CompileErrorBoxInTheAttentionColours) {
+  Keys({kEnterWord});
+  ShowAttentionBoxAndWait({"Error Code 2012 on line 3"});
+  ASSERT_EQ(waits_.size(), 1u);
+  const int row = RowWith(waits_[0], "Error Code 2012 on line 3");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(AttrIn(waits_[0], row, 40), 0x4F);
+  EXPECT_GE(RowWith(waits_[0], "Press a key to continue."), row + 2);
+  EXPECT_EQ(Screen.PopupAttr, 0x3F00);
+}
+
 TEST_F(BoxTest, PendingHeaderGoesIntoTheBoxFrame) {
   WindowingState.PendingHeader = ".C Licence";
   Keys({kEnterWord});
