@@ -72,15 +72,19 @@ TEST_F(BoxTest, TextInABoxTakesTheColourUnderTheCursor) {
 }
 
 TEST_F(BoxTest, FullFramelessScreenScrollsWithTheBackgroundChar) {
-  Screen.BackgroundChar = 0xB1;
-  DrawMainScreen();
-  SetCellAttributes(0, 1, 0x2A00);
-  WriteScreenText(ScreenPosition(24, 0), "last row", Screen.ScreenAttr);
-  MoveCursorTo(9, 25);
-  WriteToWindow("x\n");
-  EXPECT_EQ(Text(23, 0, 9), "last rowx");
-  for (int c = 0; c < 80; ++c) EXPECT_EQ(Cell(24, c), 0x2AB1) << c;
-  EXPECT_EQ(BiosCursor(), std::make_pair(24, 0));
+  for (std::uint8_t direct : {1, 0}) {
+    SCOPED_TRACE(direct ? "video memory" : "BIOS");
+    RunSettings.DirectVideo = direct;
+    Screen.BackgroundChar = 0xB1;
+    DrawMainScreen();
+    SetCellAttributes(0, 1, 0x2A00);
+    WriteScreenText(ScreenPosition(24, 0), "last row", Screen.ScreenAttr);
+    MoveCursorTo(9, 25);
+    WriteToWindow("x\n");
+    EXPECT_EQ(Text(23, 0, 9), "last rowx");
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(Cell(24, c), 0x2AB1) << c;
+    EXPECT_EQ(BiosCursor(), std::make_pair(24, 0));
+  }
 }
 
 }  // namespace
