@@ -53,6 +53,7 @@ class StartUp : public ::testing::Test {
     HardwareProfile = HardwareProfileRecord{};
     ScriptSources = ScriptSourcesRecord{};
     ScriptPosition = ScriptPositionRecord{};
+    pc::dos::SetCriticalErrorHandler({});
     StartRun run;
     pc::dos::SetConsoleSink([&](std::string_view text) { run.console += text; });
     try {
@@ -84,7 +85,9 @@ TEST_F(StartUp, VersionAndUsageStillNeedTheTrailer) {
 TEST_F(StartUp, DiagnosticRunReadsNothing) {
   StartRun run = Start({"C:\\NOSUCH.EXE", "-Q"});  // no container at all: -Q ends before reading it
   EXPECT_EQ(run.exitCode, 255);
-  EXPECT_EQ(run.console, "");
+  // Only the drive map's diagnostic lines: nothing of the container.
+  EXPECT_EQ(run.console.rfind("\nFloppy drives present? INT: 11 ax = ", 0), 0u) << run.console;
+  EXPECT_EQ(run.console.find("Error"), std::string::npos) << run.console;
 }
 
 TEST_F(StartUp, TrailerAndModuleFailures) {
@@ -226,4 +229,29 @@ TEST_F(StartUp, OldDosFindsItsOwnExecutable) {
   StartRun none = Start({"IGNORED"});
   EXPECT_EQ(none.exitCode, 255);
   EXPECT_NE(none.console.find("\nError Code 2020, file C:\\*.EXE\n"), std::string::npos) << none.console;
+}
+
+TEST_F(StartUp, RelativeContainerPathTakesTheCurrentDrive) {
+  pc.AddFixed('D', "D");
+  kit::ContainerParts parts;
+  parts.script = "EndScript\r\n";
+  pc.Write("C", "INSTALL.EXE", Container(parts));
+  // "-DPINSTALL.EXE" names no drive: the source is the current drive C:, not the letter I.
+  StartRun run = Start({"D:\\IGNORED.EXE", "-DPINSTALL.EXE"});
+  EXPECT_EQ(run.exitCode, 0) << run.console;
+  EXPECT_EQ(RunSettings.InstallFromDrive, 'C');
+}
+
+TEST_F(StartUp, CriticalErrorHandlerOnlyBelowVersion10) {
+  kit::ContainerParts parts;
+  parts.script = "EndScript\r\n";
+  pc.Write("C", "INSTALL.EXE", Container(parts));
+  for (int major : {5, 10}) {
+    pc.Configure([major](pc::machine::MachineConfig& m) { m.dos.major = static_cast<std::uint8_t>(major); });
+    StartRun run = Start({"C:\\INSTALL.EXE", "-DG1"});
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    // The trace line is printed either way; the handler is installed only under DOS proper.
+    EXPECT_NE(run.console.find("Installing critical error handler\n"), std::string::npos);
+    EXPECT_EQ(pc::dos::HasCriticalErrorHandler(), major < 10) << major;
+  }
 }
