@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace meridune {
 
@@ -23,6 +24,10 @@ extern SystemValuesRecord SystemValues;
 // Carries out the current statement when its command index names a system variable; false when it
 // names none.
 bool AssignSystemVariable();
+
+// The bracketed system variable that text begins with: its value goes to value and the length of
+// its name is returned; 0 when text begins with none.
+std::size_t SystemVariableAt(std::string_view text, std::string& value);
 
 // What detection found becomes [BootDrive] and [WindowsDirectory] when the interpreter starts.
 void TakeBootDrive();
