@@ -16,7 +16,6 @@ inline constexpr std::uint32_t ScriptChunkSize = 4095;
 // Where the container's parts are, as the trailer and the checks of its tags found them.
 struct ScriptSourcesRecord {
   std::string ContainerDirectory;  // fixed for the run; ends in '\' unless empty
-  std::string InstallFromDirectory;  // [InstallFromDirectory]: starts as ContainerDirectory
   bool LibraryInContainer = false;
   std::uint32_t LibraryHeaderOffset = 0;
   std::uint32_t LibraryDataOffset = 0;

@@ -13,6 +13,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/start_engine.h"
+#include "meridune/script/system_variables.h"
 #include "meridune/system/drive_map.h"
 #include "meridune/system/hardware_profile.h"
 #include "platform/bios/keyboard.h"
@@ -153,6 +154,7 @@ TEST_F(StartUp, EmbeddedScriptWithAndWithoutLibrary) {
   EXPECT_EQ(RunSettings.InstallFromDrive, 'A');
   EXPECT_FALSE(ScriptSources.LibraryInContainer);
   EXPECT_EQ(ScriptSources.ContainerDirectory, "A:\\");
+  EXPECT_EQ(SystemValues.InstallFromDirectory, "A:\\");
 
   parts.library = kit::AppendedLibrary{{1, 2, 3}, {4, 5}, {6}};
   pc.Write("A", "INSTALL.EXE", Container(parts));
