@@ -14,9 +14,6 @@ namespace meridune {
 
 void MarkScreenUsed() { ScreenRunState.ScreenDrawn = true; }
 
-// Without message boxes no question can be put: the answer is no.
-bool AskYesNo(int, int, std::string_view, std::string_view) { return false; }
-
 void ExitCleanup() {
   pc::bios::FlushKeyboard();
   RestoreScreenAtExit();

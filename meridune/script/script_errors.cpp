@@ -6,7 +6,7 @@
 #include "meridune/screen/checked_alloc.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/screen_settings.h"
-#include "meridune/screen/screen_start.h"
+#include "meridune/screen/message_boxes.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/flow_control.h"
@@ -143,9 +143,7 @@ void AskContinueAfterWarning(std::string_view text, int line) {
   }
   const std::uint16_t popup = Screen.PopupAttr;
   Screen.PopupAttr = Screen.AttentionAttr;
-  std::string question;
-  for (const std::string& l : lines) question += (question.empty() ? "" : "\n") + l;
-  const bool yes = AskYesNo(-1, -1, "NONE", question);
+  const bool yes = AskYesNo(-1, -1, "NONE", lines);
   Screen.PopupAttr = popup;
   if (yes) return;
   if (ScriptPosition.ScriptLevel > 0) {
@@ -160,7 +158,7 @@ void ReportNamedErrorAndStop(int errorNumber, std::string_view name, int line) {
   std::string text = "\nError line " + Decimal(line) + ": (" + std::string(name) + "): " +
                      Decimal(kReportShifted + errorNumber);
   if (WindowingUp) {
-    ShowAttentionBoxAndWait({text.substr(1)});
+    ShowAttentionMessage(text.substr(1));
   } else {
     pc::dos::ConsoleWrite(text);
   }

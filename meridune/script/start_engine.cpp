@@ -1,5 +1,6 @@
 #include "meridune/script/start_engine.h"
 
+#include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_start.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/compiler.h"
@@ -60,7 +61,11 @@ void Trace(const char* line) {
     DriveMapEntry& entry = DriveMap[s.InstallationDrive - 'A'];
     entry.DriveClass = kDrivePresent;
     std::string letter(1, s.InstallationDrive);
-    bool removable = AskYesNo(-1, -1, "NONE", MessageText(56, {letter}));
+    // The question is drawn in the attention colours.
+    const std::uint16_t popupAttr = Screen.PopupAttr;
+    Screen.PopupAttr = Screen.AttentionAttr;
+    bool removable = AskYesNo(-1, -1, "NONE", MessageTextLines(56, {letter}));
+    Screen.PopupAttr = popupAttr;
     entry.DriveMedia = removable ? kMediaRemovable : kMediaFixed;
   }
   Trace("Calling script interpreter\n");
