@@ -8,6 +8,7 @@ cp "$source_dir/demo/machine.toml" "$work/"
 module="$bin/ENGLISH.LRM"
 printf 'Enter\n' >"$work/keys.txt"
 "$bin/mkcontainer" "$work/disk1/INSTALL.EXE" --module "$module" --script "$source_dir/demo/install.inf"
+cp "$bin/LISTERRS.IDX" "$work/disk1/"
 "$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$work/keys.txt" \
   --transcript "$work/transcript.txt" -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt"
 grep -q "INSTALL" "$work/console.txt"
