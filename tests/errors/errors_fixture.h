@@ -1,6 +1,7 @@
-// An emulated PC with the engine at its start values, the English module loaded and a scripted
-// keyboard: each wait for a key takes the next key of Keys and records the attention box on the
-// screen at that moment. A wait with no key left ends the run as the keyboard does (124).
+// The screen tests' PC and engine state, plus drive C: (the container's directory), the English
+// module loaded and a scripted keyboard: each wait for a key takes the next key of Keys and
+// records the attention box on the screen at that moment. A wait with no key left ends the run as
+// the keyboard does (124).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "platform/dos/memory.h"
 #include "platform/machine/settings.h"
 #include "platform/program.h"
+#include "tests/screen/screen_fixture.h"
 #include "tests/script/script_fixture.h"
 #include "tests/support/temp_machine.h"
 
@@ -56,50 +58,20 @@ inline std::vector<std::string> BoxRows(std::uint16_t attr) {
   return rows;
 }
 
-// Runs body; the exit code it ended the run with, or none when it returned.
-inline std::optional<int> EndOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const pc::ProgramEnd& end) {
-    return end.exitCode;
-  }
-  return std::nullopt;
-}
-
-class ErrorsTest : public ::testing::Test {
+class ErrorsTest : public ScreenTest {
  protected:
   void SetUp() override {
-    pc::machine::ClearSettings();
-    pc::machine::OverrideSetting("clock", "mode", "virtual");
-    pc::machine::OverrideSetting("hardware", "video", "VGA");
-    pc::bios::StartClock(false);
-    pc::bios::ResetVideo();
-    pc::bios::ResetKeyboard();
-    pc::dos::ResetConsole();
+    ScreenTest::SetUp();
     pc::dos::ResetMemory();
-    Screen = ScreenSettings{};
-    WindowStack = WindowStackRecord{};
-    WindowingState = WindowingStateRecord{};
-    ScreenRunState = ScreenRunStateRecord{};
-    CursorState = CursorStateRecord{};
-    HardwareProfile = HardwareProfileRecord{};
-    RunSettings = RunSettingsRecord{};
-    CompilerState = CompilerStateRecord{};
-    ScriptPosition = ScriptPositionRecord{};
     ScriptSources = ScriptSourcesRecord{};
     PageFile = PageFileRecord{};
-    WindowingUp = false;
-    PendingFatalText.clear();
-    ScriptErrorCode = 0;
     DefinitionErrorCount = 0;
     OutOfMemory = false;
     Keys.clear();
     boxes.clear();
-    console.clear();
     LoadEnglishModule();
     ScriptSources.ContainerDirectory = "C:\\";
     ScriptSources.OutOfMemoryText = MessageTextLines(78);
-    pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
     pc::bios::SetKeySource({.wait =
                                 [this](std::string_view) {
                                   boxes.push_back(BoxRows(Screen.AttentionAttr));
@@ -108,11 +80,6 @@ class ErrorsTest : public ::testing::Test {
                                   Keys.pop_front();
                                 },
                             .poll = [] {}});
-  }
-  void TearDown() override {
-    pc::dos::SetConsoleSink({});
-    pc::bios::SetKeySource({});
-    pc::machine::ClearSettings();
   }
 
   // The main screen is up, as when the interpreter runs.
@@ -132,7 +99,7 @@ class ErrorsTest : public ::testing::Test {
   TempMachine machine;
   std::deque<std::uint16_t> Keys;
   std::vector<std::vector<std::string>> boxes;  // the attention box at each key wait
-  std::string console;
+  std::string& console = console_;
 };
 
 }  // namespace meridune::test

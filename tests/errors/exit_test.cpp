@@ -26,7 +26,7 @@ class Exit : public ErrorsTest {
   }
   // Runs body, then the exit handler as start-up runs it; the exit code.
   std::optional<int> EndWithCleanup(const std::function<void()>& body) {
-    return EndOf([&] {
+    return test::ExitCodeOf([&] {
       try {
         body();
       } catch (const pc::ProgramEnd&) {
@@ -59,7 +59,7 @@ TEST_F(Exit, CheckedAllocFailsOnTheDosMemoryBudget) {
       RunSettings.ExitCodeAssigned = 1;
     }
     std::vector<std::uint8_t> block;
-    EXPECT_EQ(EndOf([&] { block = CheckedAlloc(c.size); }), c.end) << c.what;
+    EXPECT_EQ(test::ExitCodeOf([&] { block = CheckedAlloc(c.size); }), c.end) << c.what;
     EXPECT_EQ(OutOfMemory, c.end.has_value()) << c.what;
     if (!c.end) {
       EXPECT_EQ(block.size(), c.size) << c.what;
@@ -162,7 +162,7 @@ class WholeRunExit : public Exit {
     parts.languageModule = EnglishModule();
     std::vector<std::uint8_t> container = kit::BuildContainer(parts);
     machine.Write("C", "INSTALL.EXE", std::string(container.begin(), container.end()));
-    return EndOf([] { StartEngine(std::vector<std::string>{"C:\\INSTALL.EXE"}); }).value_or(-1);
+    return test::ExitCodeOf([] { StartEngine(std::vector<std::string>{"C:\\INSTALL.EXE"}); }).value_or(-1);
   }
   void DosScreen() {
     pc::machine::OverrideSetting("hardware", "dos_screen", "C:\\>INSTALL\n");

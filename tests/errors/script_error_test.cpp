@@ -28,7 +28,7 @@ TEST_F(ScriptError, TopLevelBoxWithTheErrorTextThenTheExitCode) {
     }
     std::vector<std::uint16_t> mainScreen(pc::bios::Cells().begin(), pc::bios::Cells().end());
     Keys = {'x'};
-    EXPECT_EQ(EndOf([] { ReportScriptError(7, 12); }), c.exitCode) << c.what;
+    EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), c.exitCode) << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_EQ(boxes[0], (Rows{"On script line 12 we had a problem:", "", "Error Code 2007", kText7, "",
                               "Press a key to continue."}))
@@ -40,23 +40,19 @@ TEST_F(ScriptError, TopLevelBoxWithTheErrorTextThenTheExitCode) {
   }
 }
 
-TEST_F(ScriptError, WithoutTheFileTheBoxHasFiveLines) {
-  WindowsUp();
-  Keys = {'x'};
-  EXPECT_EQ(EndOf([] { ReportScriptError(7, 12); }), 31);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], (Rows{"On script line 12 we had a problem:", "", "Error Code 2007", "",
-                            "Press a key to continue."}));
-}
-
-TEST_F(ScriptError, RecordPastTheEndOfTheFileShowsNoTextLine) {
-  WriteErrorTexts({{7, kText7}});
-  WindowsUp();
-  Keys = {'x'};
-  EXPECT_EQ(EndOf([] { ReportScriptError(8, 3); }), 31);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], (Rows{"On script line 3 we had a problem:", "", "Error Code 2008", "",
-                            "Press a key to continue."}));
+// Without a text the box has five lines: the file is missing, or the record lies past its end.
+TEST_F(ScriptError, FiveLinesWithoutAText) {
+  for (bool file : {false, true}) {
+    SetUp();
+    if (file) WriteErrorTexts({{6, kText7}});
+    WindowsUp();
+    Keys = {'x'};
+    EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31) << file;
+    ASSERT_EQ(boxes.size(), 1u) << file;
+    EXPECT_EQ(boxes[0], (Rows{"On script line 12 we had a problem:", "", "Error Code 2007", "",
+                              "Press a key to continue."}))
+        << (file ? "record 7 past the end of the file" : "no file");
+  }
 }
 
 TEST_F(ScriptError, TypedAheadKeysDoNotEndTheReport) {
@@ -64,7 +60,7 @@ TEST_F(ScriptError, TypedAheadKeysDoNotEndTheReport) {
   pc::bios::TypeKey('a');
   pc::bios::TypeKey('b');
   Keys = {'x'};
-  EXPECT_EQ(EndOf([] { ReportScriptError(7, 12); }), 31);
+  EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31);
   EXPECT_EQ(boxes.size(), 1u) << "the report waited although keys had been typed";
 }
 
@@ -73,7 +69,7 @@ TEST_F(ScriptError, TheBoxBeneathTheReportIsClosedToo) {
   std::vector<std::uint16_t> mainScreen(pc::bios::Cells().begin(), pc::bios::Cells().end());
   OpenBox(3, 3, {"a box the failing command had open"}, 0x3F00);
   Keys = {'x'};
-  EXPECT_EQ(EndOf([] { ReportScriptError(7, 12); }), 31);
+  EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31);
   EXPECT_EQ(WindowStack.Depth, -1);
   EXPECT_EQ(std::vector<std::uint16_t>(pc::bios::Cells().begin(), pc::bios::Cells().end()), mainScreen);
 }
@@ -81,7 +77,7 @@ TEST_F(ScriptError, TheBoxBeneathTheReportIsClosedToo) {
 TEST_F(ScriptError, ConsoleFormBeforeTheWindowsAreUp) {
   WriteErrorTexts({{7, kText7}});
   Keys = {'x'};
-  EXPECT_EQ(EndOf([] { ReportScriptError(7, 12); }), 31);
+  EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31);
   EXPECT_EQ(console, "\nOn script line 12 we had a problem:\n \nError Code 2007\n" + kText7 +
                          "\n \n Press a key to continue.\n");
   EXPECT_EQ(boxes.size(), 1u) << "a key is waited for";

@@ -40,7 +40,7 @@ TEST_F(Warning, AnswersInTheBox) {
     }
     const std::uint16_t popup = Screen.PopupAttr;
     Keys = {c.key};
-    EXPECT_EQ(EndOf([] { AskContinueAfterWarning("the disk is odd", 3); }), c.end) << c.what;
+    EXPECT_EQ(test::ExitCodeOf([] { AskContinueAfterWarning("the disk is odd", 3); }), c.end) << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     const Rows& box = boxes[0];
     ASSERT_GE(box.size(), 4u) << c.what;
@@ -67,7 +67,7 @@ TEST_F(Warning, ConsoleReadsKeysUntilYesOrNo) {
   for (const Case& c : cases) {
     SetUp();
     Keys = c.keys;
-    EXPECT_EQ(EndOf([] { AskContinueAfterWarning("the disk is odd", 3); }), c.end) << c.what;
+    EXPECT_EQ(test::ExitCodeOf([] { AskContinueAfterWarning("the disk is odd", 3); }), c.end) << c.what;
     EXPECT_EQ(console, kWarningConsole) << c.what;
     EXPECT_TRUE(Keys.empty()) << c.what;
   }
@@ -76,7 +76,7 @@ TEST_F(Warning, ConsoleReadsKeysUntilYesOrNo) {
 TEST_F(Warning, ABoxThatCannotBeSetUpWarnsThenEnds) {
   WindowsUp();
   Keys = {'y'};
-  EXPECT_EQ(EndOf([] { OpenBox(25, 1, {"x"}, 0x3F00); }), 31);
+  EXPECT_EQ(test::ExitCodeOf([] { OpenBox(25, 1, {"x"}, 0x3F00); }), 31);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0][2], "Unable to set up window.");
 }
@@ -100,7 +100,7 @@ TEST_F(Warning, NamedErrorsEndWith31EvenWithTheWindowsUp) {
       RunSettings.ExitCodeAssigned = 1;
     }
     Keys = {'x'};
-    EXPECT_EQ(EndOf([] { ReportNamedErrorAndStop(96, "[Size]", 4); }), c.exitCode) << c.what;
+    EXPECT_EQ(test::ExitCodeOf([] { ReportNamedErrorAndStop(96, "[Size]", 4); }), c.exitCode) << c.what;
     if (c.windows) {
       ASSERT_EQ(boxes.size(), 1u) << c.what;
       EXPECT_EQ(boxes[0][0], "Error line 4: ([Size]): 2096") << c.what;
@@ -136,7 +136,7 @@ TEST_F(Warning, VariableTypeErrorEndsTheRunWhateverTheAnswer) {
     WindowsUp();
     Keys = {c.key};
     std::string name = "[Count] more words";
-    EXPECT_EQ(EndOf([&] { ReportVariableTypeError(99, name, 6); }), c.exitCode) << c.what;
+    EXPECT_EQ(test::ExitCodeOf([&] { ReportVariableTypeError(99, name, 6); }), c.exitCode) << c.what;
     EXPECT_EQ(name, "[Count]") << c.what << ": cut at the first white space";
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_EQ(boxes[0][2], "Error ([Count]): 2099") << c.what;
@@ -173,11 +173,11 @@ TEST_F(Warning, TranslatedTextsWithMorePlaceholders) {
                 LanguageModule),
             0);
   Keys = {'x'};
-  EXPECT_EQ(EndOf([] { ReportScriptError(7, 12); }), 31);
+  EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31);
   EXPECT_EQ(console.substr(0, 23), "\nLine 12 () failed:\n \nE");
   Keys = {'n'};
   console.clear();
-  EXPECT_EQ(EndOf([] { AskContinueAfterWarning("odd", 2); }), 0);
+  EXPECT_EQ(test::ExitCodeOf([] { AskContinueAfterWarning("odd", 2); }), 0);
   EXPECT_NE(console.find("\nLine 2 () failed:\n"), std::string::npos);
 }
 
