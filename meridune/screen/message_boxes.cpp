@@ -37,10 +37,15 @@ std::uint16_t AnswerKey(int message, char loadedKey) {
 std::uint16_t YesCharacter() { return AnswerKey(2, LanguageModule.YesKey); }
 std::uint16_t NoCharacter() { return AnswerKey(4, LanguageModule.NoKey); }
 
+// The first limit lines.
+std::vector<std::string> FirstLines(const std::vector<std::string>& lines, std::size_t limit) {
+  return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(limit, lines.size()))};
+}
+
 // The caller's first limit lines, then the box's own lines of message.
 std::vector<std::string> BoxLines(const std::vector<std::string>& lines, std::size_t limit,
                                   const std::vector<std::string>& prompt) {
-  std::vector<std::string> all(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(limit, lines.size())));
+  std::vector<std::string> all = FirstLines(lines, limit);
   all.emplace_back();
   all.insert(all.end(), prompt.begin(), prompt.end());
   return all;
@@ -54,29 +59,37 @@ void OpenBoxWithHeader(int row, int column, const std::vector<std::string>& line
   s.PendingHeaderLength = 0;
 }
 
+// The first key that is neither Ctrl-X nor 0 (a key that ran its procedure); Ctrl-X asks whether
+// to quit while SetAllowExit is on.
+std::uint16_t WaitForKey() {
+  while (true) {
+    const std::uint16_t key = GetKey(0);
+    if (key == kKeyCtrlX) {
+      if (RunSettings.AllowExit) ConfirmAbort();
+    } else if (key != 0) {
+      return key;
+    }
+  }
+}
+
 }  // namespace
+
+PopupInAttentionColours::PopupInAttentionColours() : popupAttr_(Screen.PopupAttr) {
+  Screen.PopupAttr = Screen.AttentionAttr;
+}
+PopupInAttentionColours::~PopupInAttentionColours() { Screen.PopupAttr = popupAttr_; }
 
 void ShowMessageAndWait(int row, int column, std::string_view style, const std::vector<std::string>& lines) {
   std::uint16_t attr = StyleAttribute(style);
   OpenBoxWithHeader(row, column, BoxLines(lines, kMessageBoxLines, MessageTextLines(125)), attr);
-  std::uint16_t key = 0;
-  while (true) {
-    key = GetKey(0);
-    if (key == kKeyCtrlX) {
-      if (RunSettings.AllowExit) ConfirmAbort();
-      continue;
-    }
-    if (key != 0) break;
-  }
-  if (RunSettings.AllowEscape && key == kKeyEsc) RunSettings.Escaped = 1;
+  if (WaitForKey() == kKeyEsc && RunSettings.AllowEscape) RunSettings.Escaped = 1;
   PopWindow();
 }
 
 void ShowTimedBox(int row, int column, std::string_view style, const std::vector<std::string>& lines,
                   std::uint32_t milliseconds) {
   std::uint16_t attr = StyleAttribute(style);
-  std::vector<std::string> shown(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(kTimedBoxLines, lines.size())));
-  OpenBoxWithHeader(row, column, shown, attr);
+  OpenBoxWithHeader(row, column, FirstLines(lines, kTimedBoxLines), attr);
   // The clock ticks 18.2 times a second: a pause shorter than a tick passes no time.
   pc::bios::WaitUntilTick(pc::bios::ElapsedTicks() + static_cast<std::int32_t>(milliseconds / 55));
   PopWindow();
@@ -129,14 +142,7 @@ void ShowAttentionMessage(std::string_view text) {
   std::vector<std::string> lines = {".c " + std::string(text) + " "};
   AppendLines(lines, MessageTextLines(125));
   OpenMessageBox(-1, -1, lines, Screen.AttentionAttr);
-  while (true) {
-    std::uint16_t key = GetKey(0);
-    if (key == kKeyCtrlX) {
-      if (RunSettings.AllowExit) ConfirmAbort();
-      continue;
-    }
-    if (key != 0) break;
-  }
+  WaitForKey();
   PopWindow();
 }
 

@@ -13,6 +13,19 @@
 
 namespace meridune {
 
+// While it lives, boxes of style "NONE" are drawn in the attention colours: the popup attribute
+// is replaced by the attention attribute, and put back at the end.
+class PopupInAttentionColours {
+ public:
+  PopupInAttentionColours();
+  ~PopupInAttentionColours();
+  PopupInAttentionColours(const PopupInAttentionColours&) = delete;
+  PopupInAttentionColours& operator=(const PopupInAttentionColours&) = delete;
+
+ private:
+  std::uint16_t popupAttr_;
+};
+
 // The lines, a blank line and "Press a key to continue."; waits for a key.
 void ShowMessageAndWait(int row, int column, std::string_view style, const std::vector<std::string>& lines);
 

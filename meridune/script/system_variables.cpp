@@ -13,7 +13,7 @@
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/text_file_examination.h"
-#include "platform/machine/settings.h"
+#include "meridune/system/hardware_profile.h"
 
 namespace meridune {
 
@@ -173,9 +173,9 @@ bool AssignSystemVariable() {
 }
 
 void TakeBootDrive() {
-  // The machine's profile names the drive DOS booted from.
-  std::optional<std::string> drive = pc::machine::Setting("dos", "boot_drive");
-  if (drive && !drive->empty() && IsLetter((*drive)[0])) SystemValues.BootDrive = AsciiUpper((*drive)[0]);
+  DetectBootDrive();
+  SystemValues.BootDrive = HardwareProfile.BootDrive;
+  SystemValues.WindowsDirectory = HardwareProfile.WindowsDirectory;
 }
 
 }  // namespace meridune

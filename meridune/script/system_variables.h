@@ -24,7 +24,7 @@ extern SystemValuesRecord SystemValues;
 // names none.
 bool AssignSystemVariable();
 
-// The boot drive of the machine becomes [BootDrive].
+// What detection found becomes [BootDrive] and [WindowsDirectory] when the interpreter starts.
 void TakeBootDrive();
 
 // Reads a decimal number as the C runtime's strtol does (blanks, a sign, leading digits; else 0),

@@ -236,7 +236,9 @@ TEST_F(Boxes, ShadowsStayOnTheScreen) {
   for (int p = 0; p < 2000; ++p) {
     int r = p / 80, c = p % 80;
     bool inside = r >= 4 && r <= 6 && c >= 4 && c <= 10;
-    if (!inside) ASSERT_EQ(pc::bios::ReadCell(p), before[p]) << r << "," << c;
+    if (!inside) {
+      ASSERT_EQ(pc::bios::ReadCell(p), before[p]) << r << "," << c;
+    }
   }
 }
 

@@ -77,7 +77,9 @@ TEST_F(ScreenTest, FrameOffLeavesNoFrameCharacters) {
   for (int r = 1; r < 25; ++r) expected += std::string(80, ' ') + "\n";
   EXPECT_EQ(Render(), expected);
   for (int p = 0; p < 2000; ++p)
-    if (p < 38 || p > 40) ASSERT_EQ(pc::bios::ReadCell(p) >> 8, 0x17) << p;
+    if (p < 38 || p > 40) {
+      ASSERT_EQ(pc::bios::ReadCell(p) >> 8, 0x17) << p;
+    }
 }
 
 TEST_F(ScreenTest, StartOnEachAdapter) {
