@@ -3,7 +3,7 @@
 #include <new>
 
 #include "meridune/script/run_settings.h"
-#include "platform/dos/memory.h"
+#include "meridune/system/machine_queries.h"
 #include "platform/program.h"
 
 namespace meridune {
@@ -17,8 +17,7 @@ void StopOutOfMemory() {
 
 std::vector<std::uint8_t> CheckedAlloc(std::size_t size) {
   if (size > kLargestAllocation) StopOutOfMemory();
-  // The largest free DOS block, in paragraphs of 16 bytes.
-  if (static_cast<std::size_t>(pc::dos::LargestFreeBlock()) * 16 < size) StopOutOfMemory();
+  if (static_cast<std::size_t>(GetFreeRunMemory()) < size) StopOutOfMemory();
   try {
     return std::vector<std::uint8_t>(size);
   } catch (const std::bad_alloc&) {
