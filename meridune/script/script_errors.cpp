@@ -9,6 +9,7 @@
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/exit_script.h"
+#include "meridune/script/fatal_stop.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
@@ -106,10 +107,7 @@ void PrintMessageLines(const std::vector<std::string>& lines) {
 }
 
 void ReportScriptError(int errorNumber, int line) {
-  if (ReportInProgress::Active()) {
-    pc::dos::ConsoleWrite("\nError Code " + Decimal(kReportShifted + errorNumber) + "\n");
-    pc::EndProgram(ScriptExitCode(31));
-  }
+  if (ReportInProgress::Active()) StopWithErrorCode(kReportShifted + errorNumber, ScriptExitCode(31));
   ReportInProgress reporting;
   std::vector<std::string> lines{MessageText(129, {Decimal(line)}), " ",
                                  MessageText(210, {Decimal(kReportShifted + errorNumber)})};

@@ -2,6 +2,7 @@
 // listerrs.idx, the key that ends the run, and the console form before the windows are up.
 #include <gtest/gtest.h>
 
+#include "meridune/screen/screen_start.h"
 #include "tests/errors/errors_fixture.h"
 
 namespace meridune::test {
@@ -62,6 +63,19 @@ TEST_F(ScriptError, TypedAheadKeysDoNotEndTheReport) {
   Keys = {'x'};
   EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31);
   EXPECT_EQ(boxes.size(), 1u) << "the report waited although keys had been typed";
+}
+
+// A report that starts again while it is being made (here from inside its key wait) ends the run
+// at once instead of reporting about itself without end.
+TEST_F(ScriptError, AReportInsideTheReportEndsTheRun) {
+  WindowsUp();
+  int waits = 0;
+  pc::bios::SetKeySource({.wait = [&](std::string_view) { ++waits, ReportScriptError(999, 12); }, .poll = [] {}});
+  EXPECT_EQ(test::ExitCodeOf([] { ReportScriptError(7, 12); }), 31);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(PendingFatalText, "\nError Code 2999\n") << "shown once the DOS screen is back";
+  ExitCleanup();
+  EXPECT_EQ(console, "\nError Code 2999\n\n");
 }
 
 TEST_F(ScriptError, TheBoxBeneathTheReportIsClosedToo) {
