@@ -128,7 +128,7 @@ void ReadScript(bool readScript) {
   ScriptSources.LibraryDataOffset = trailer.LibraryDataOffset;
   ScriptSources.LibraryDirectoryOffset = trailer.LibraryDirectoryOffset;
   LoadModule(container.handle, trailer);
-  ScriptSources.OutOfMemoryText = MessageText(78);
+  ScriptSources.OutOfMemoryText = MessageTextLines(78);
   if (s.QueueFromCommandLine) return;
 
   if (trailer.LibraryDataOffset != 0) ScriptSources.LibraryInContainer = true;

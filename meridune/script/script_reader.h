@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "meridune/script/statement_list.h"
 
@@ -20,7 +21,7 @@ struct ScriptSourcesRecord {
   std::uint32_t LibraryHeaderOffset = 0;
   std::uint32_t LibraryDataOffset = 0;
   std::uint32_t LibraryDirectoryOffset = 0;
-  std::string OutOfMemoryText;  // message 78, held for the exit handler's report
+  std::vector<std::string> OutOfMemoryText;  // message 78, held for the exit handler's report
 };
 
 extern ScriptSourcesRecord ScriptSources;

@@ -9,6 +9,7 @@ module="$bin/ENGLISH.LRM"
 # Ctrl-X at the key wait asks whether to quit; n answers it and the installation goes on.
 printf 'CtrlX\nn\n' >"$work/keys.txt"
 "$bin/mkcontainer" "$work/disk1/INSTALL.EXE" --module "$module" --script "$source_dir/demo/install.inf"
+cp "$bin/LISTERRS.IDX" "$work/disk1/"
 "$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$work/keys.txt" \
   --transcript "$work/transcript.txt" -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt"
 grep -q "INSTALL" "$work/console.txt"
