@@ -17,6 +17,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
+#include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
@@ -25,7 +26,6 @@
 namespace meridune {
 
 std::uint16_t ScriptErrorCode = 0;
-std::uint16_t DefinitionErrorCount = 0;
 
 namespace {
 
@@ -160,8 +160,9 @@ void ReportNamedErrorAndStop(int errorNumber, std::string_view name, int line) {
   } else {
     pc::dos::ConsoleWrite(text);
   }
-  // A fatal error ends with 31 with the windows up too: the run must not look like a success.
-  pc::EndProgram(ScriptExitCode(31));
+  // A fatal error ends with 31 with the windows up too: the run must not look like a success. The
+  // 31 of variable-definition errors is fixed: an assigned exit code does not replace it.
+  pc::EndProgram(31);
 }
 
 void ReportNamedWarning(int errorNumber, std::string_view name, int line) {
@@ -172,7 +173,7 @@ void ReportNamedWarning(int errorNumber, std::string_view name, int line) {
   } else {
     pc::dos::ConsoleWrite(text);
   }
-  ++DefinitionErrorCount;
+  ++VariableTables.DefinitionErrorCount;  // the definitions print the count
 }
 
 void ReportVariableTypeError(int errorNumber, std::string& name, int line) {

@@ -16,9 +16,6 @@ namespace meridune {
 extern std::uint16_t ScriptErrorCode;
 inline constexpr std::uint16_t kDeclinedWarningCode = 9999;
 
-// Raised by every ReportNamedWarning; the variable definitions print it.
-extern std::uint16_t DefinitionErrorCount;
-
 // Never returns into the statement that failed. line is the line as the script counts it.
 [[noreturn]] void ReportScriptError(int errorNumber, int line);
 

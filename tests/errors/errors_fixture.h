@@ -23,6 +23,7 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
+#include "meridune/script/variables.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/windowing_state.h"
@@ -65,7 +66,7 @@ class ErrorsTest : public ScreenTest {
     pc::dos::ResetMemory();
     ScriptSources = ScriptSourcesRecord{};
     PageFile = PageFileRecord{};
-    DefinitionErrorCount = 0;
+    VariableTables.DefinitionErrorCount = 0;
     OutOfMemory = false;
     Keys.clear();
     boxes.clear();

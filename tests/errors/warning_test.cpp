@@ -90,7 +90,8 @@ TEST_F(Warning, NamedErrorsEndWith31EvenWithTheWindowsUp) {
   } cases[] = {
       {"console", false, false, 31},
       {"windows up", true, false, 31},
-      {"windows up, exit code assigned", true, true, 5},
+      // Errors about variable definitions keep their 31: an assigned exit code does not replace it.
+      {"windows up, exit code assigned", true, true, 31},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -115,14 +116,14 @@ TEST_F(Warning, NamedWarningsAreCounted) {
   ReportNamedWarning(100, "[A]", 7);
   ReportNamedWarning(84, "[B]", 9);
   EXPECT_EQ(console, "\n([A]): 2100 on line 7\n([B]): 2084 on line 9");
-  EXPECT_EQ(DefinitionErrorCount, 2);
+  EXPECT_EQ(VariableTables.DefinitionErrorCount, 2);
 
   WindowsUp();
   Keys = {'y'};
   ReportNamedWarning(100, "[A]", 7);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0][2], "([A]): 2100 on line 7");
-  EXPECT_EQ(DefinitionErrorCount, 3);
+  EXPECT_EQ(VariableTables.DefinitionErrorCount, 3);
 }
 
 TEST_F(Warning, VariableTypeErrorEndsTheRunWhateverTheAnswer) {
