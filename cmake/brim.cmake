@@ -30,6 +30,8 @@ function(brim_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # GoogleTest's assertions expand to if/else, so "if (c) EXPECT_..." warns without any ambiguity.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   target_compile_definitions(${name} PRIVATE
     BRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRIM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -1,6 +1,5 @@
 #include "meridune/script/start_engine.h"
 
-#include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_start.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/compiler.h"
@@ -61,11 +60,11 @@ void Trace(const char* line) {
     DriveMapEntry& entry = DriveMap[s.InstallationDrive - 'A'];
     entry.DriveClass = kDrivePresent;
     std::string letter(1, s.InstallationDrive);
-    // The question is drawn in the attention colours: the popup attribute stands in for it.
-    const std::uint16_t popup = Screen.PopupAttr;
-    Screen.PopupAttr = Screen.AttentionAttr;
-    bool removable = AskYesNo(-1, -1, "NONE", MessageText(56, {letter}));
-    Screen.PopupAttr = popup;
+    bool removable = false;
+    {
+      PopupInAttentionColours attention;
+      removable = AskYesNo(-1, -1, "NONE", MessageTextLines(56, {letter}));
+    }
     entry.DriveMedia = removable ? kMediaRemovable : kMediaFixed;
   }
   Trace("Calling script interpreter\n");

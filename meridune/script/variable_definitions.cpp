@@ -15,7 +15,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/script/variable_reporters.h"
+#include "meridune/script/script_errors.h"
 #include "meridune/script/variables.h"
 #include "platform/program.h"
 

@@ -12,7 +12,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
-#include "meridune/script/variable_reporters.h"
+#include "meridune/script/script_errors.h"
 
 namespace meridune {
 

@@ -159,12 +159,13 @@ TEST_F(Boxes, Placement) {
     DrawMainScreen();
     pc::bios::SetCursorPosition(c.cursorRow, 0);
     Cells before = Snapshot();
+    PressAtEachWait('Y');  // continue: the program still ends
     int code = ExitCodeOf([&] { OpenBox(c.row, c.column, {"abc"}, 0x3F00); });
     if (c.top < 0) {
       EXPECT_EQ(code, 31) << c.what;
       EXPECT_EQ(WindowStack.Depth, -1) << c.what;
-      EXPECT_EQ(Snapshot(), before) << c.what << ": nothing drawn";
-      EXPECT_NE(PendingFatalText.find("Unable to set up window."), std::string::npos) << c.what;
+      EXPECT_EQ(Snapshot(), before) << c.what << ": nothing left drawn";
+      EXPECT_NE(shown_.find("Unable to set up window."), std::string::npos) << c.what << ": the warning";
     } else {
       ASSERT_EQ(code, -1) << c.what;
       EXPECT_EQ(Top().Top, c.top) << c.what;

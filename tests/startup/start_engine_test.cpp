@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "kit/container_writer.h"
+#include "meridune/screen/screen_settings.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/start_engine.h"
+#include "meridune/script/system_variables.h"
+#include "meridune/system/drive_map.h"
 #include "meridune/system/hardware_profile.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/video.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
 #include "tests/support/temp_machine.h"
@@ -149,6 +154,7 @@ TEST_F(StartUp, EmbeddedScriptWithAndWithoutLibrary) {
   EXPECT_EQ(RunSettings.InstallFromDrive, 'A');
   EXPECT_FALSE(ScriptSources.LibraryInContainer);
   EXPECT_EQ(ScriptSources.ContainerDirectory, "A:\\");
+  EXPECT_EQ(SystemValues.InstallFromDirectory, "A:\\");
 
   parts.library = kit::AppendedLibrary{{1, 2, 3}, {4, 5}, {6}};
   pc.Write("A", "INSTALL.EXE", Container(parts));
@@ -166,6 +172,35 @@ TEST_F(StartUp, OnDriveWithANonLetterStopsAfterCompiling) {
   StartRun run = Start({"C:\\INSTALL.EXE", "ON", "DRIVE", "5", "eaten", "job.inf"});
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(RunSettings.ScriptFileName, "C:\\JOB.INF");
+}
+
+// The question is asked in the attention colours; the answer sets the drive's media.
+TEST_F(StartUp, OnDriveAsksWhetherTheDriveIsRemovable) {
+  pc.Write("C", "INSTALL.EXE", Container({}));
+  pc.Write("C", "JOB.INF", "EndScript\r\n");
+  for (std::uint16_t answer : {std::uint16_t{0x1579}, std::uint16_t{0x316E}}) {
+    int questionAttr = -1;
+    std::string questionRow;
+    pc::bios::SetKeySource({[&](std::string_view) {
+                              for (int r = 0; r < 25 && questionRow.empty(); ++r) {
+                                std::string row;
+                                for (int c = 0; c < 80; ++c) row += static_cast<char>(pc::bios::ReadCell(r * 80 + c) & 0xFF);
+                                if (row.find("Is drive D a removeable disk") != std::string::npos) {
+                                  questionRow = row;
+                                  questionAttr = pc::bios::ReadCell(r * 80 + 40) >> 8;
+                                }
+                              }
+                              pc::bios::TypeKey(answer);
+                            },
+                            {}});
+    StartRun run = Start({"C:\\INSTALL.EXE", "ON", "DRIVE", "D", "job.inf"});
+    pc::bios::SetKeySource({});
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_FALSE(questionRow.empty());
+    EXPECT_EQ(questionAttr, 0x4F);
+    EXPECT_EQ(Screen.PopupAttr, 0x3F00);
+    EXPECT_EQ(DriveMap[3].DriveMedia, answer == 0x1579 ? kMediaRemovable : kMediaFixed);
+  }
 }
 
 TEST_F(StartUp, TooLongWordIsRefused) {
