@@ -1,12 +1,60 @@
-// Conditions of the If statement, and the blank helpers kept beside them.
+// Conditions of the If statement: comparisons of two operands and the condition keywords, the
+// state those keywords read, and the blank helpers kept beside them.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace meridune {
 
+// One bit per long-running command, set while it runs, so that a procedure started by a key
+// while the command waits for input can tell which command is running.
+inline constexpr std::uint16_t CopyFilesInProgress = 0x01;
+inline constexpr std::uint16_t GetQuedFilesInProgress = 0x02;
+inline constexpr std::uint16_t DetermineInstallationDriveInProgress = 0x04;
+inline constexpr std::uint16_t DetermineInstallationDirectoryInProgress = 0x08;
+inline constexpr std::uint16_t ModifyTextFileInProgress = 0x10;
+inline constexpr std::uint16_t ModifyAutoexecBatInProgress = 0x20;
+inline constexpr std::uint16_t ModifyConfigSysInProgress = 0x40;
+inline constexpr std::uint16_t ModifyStartupCmdInProgress = 0x80;
+extern std::uint16_t CommandInProgressFlags;
+
+// Sets a command's bit for its lifetime, whatever way the command ends.
+class CommandInProgress {
+ public:
+  explicit CommandInProgress(std::uint16_t bit) : bit_(bit) { CommandInProgressFlags |= bit_; }
+  ~CommandInProgress() { CommandInProgressFlags &= static_cast<std::uint16_t>(~bit_); }
+  CommandInProgress(const CommandInProgress&) = delete;
+  CommandInProgress& operator=(const CommandInProgress&) = delete;
+
+ private:
+  std::uint16_t bit_;
+};
+
+// What SetCompletionStatusTo set: 0 DONTCARE (at start), 1 UNFINISHED, 2 FINISHED.
+extern std::uint8_t CompletionStatus;
+
+// FILEISINLIBRARY's search: some member of the found library matches the wildcard pattern. The
+// library is not built yet, so it finds nothing.
+extern bool (*FileIsInLibraryTest)(std::string_view pattern);
+
+// Script errors of the comparisons.
+inline constexpr int ConditionNotUnderstoodError = 116;
+inline constexpr int UnknownOperatorError = 43;
+inline constexpr int OperandTooLongError = 199;
+inline constexpr std::size_t OperandLimit = 254;
+
 // 1 when the condition text (a comparison or a condition keyword) holds.
 bool EvaluateComparison(std::string_view text);
+// op is "contains" or an operator followed by one blank ("= ", "<= ", ...).
+bool CompareValues(std::string_view left, std::string_view op, std::string_view right);
+// The bare keyword tests; operands come from the current statement's arguments.
+bool EvaluateConditionKeyword(std::string text);
+
+// A user variable's name or a keyword begins the text.
+bool IsOperandName(std::string_view text);
+// One of the condition keywords begins the text (without regard to case).
+bool IsConditionKeyword(std::string_view text);
 
 // Leading and trailing white space removed, inner runs folded to one blank.
 void CollapseBlanks(std::string& text);

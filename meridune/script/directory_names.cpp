@@ -4,5 +4,6 @@ namespace meridune {
 
 // The directory-name rules come with the input fields; until then every name is accepted.
 bool IsValidDirectoryName(std::string_view) { return true; }
+bool IsValidPathName(std::string_view) { return true; }
 
 }  // namespace meridune

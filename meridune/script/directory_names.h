@@ -1,9 +1,11 @@
-// The test that a text is a usable DOS directory name.
+// The tests that a text is a usable DOS path or directory name.
 #pragma once
 #include <string_view>
 
 namespace meridune {
 
 bool IsValidDirectoryName(std::string_view path);
+// A full path: a bare root ("C:\") or a well-formed path.
+bool IsValidPathName(std::string_view path);
 
 }  // namespace meridune

@@ -1,6 +1,6 @@
 #include "meridune/script/text_expansion.h"
 
-#include "meridune/script/arithmetic_expression.h"
+#include "meridune/script/arithmetic.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
