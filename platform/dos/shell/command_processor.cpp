@@ -300,7 +300,7 @@ int RunCommandLine(std::string_view line) {
     }
     SelectDrive(static_cast<uint8_t>(letter - 'A'));
     if (GetCurrentDrive() != letter - 'A') {
-      Err("Invalid drive specification");
+      Err("Invalid drive");
       return kFailed;
     }
     return 0;

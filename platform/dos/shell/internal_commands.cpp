@@ -185,7 +185,7 @@ int ChangeDirectoryCommand(std::string_view tail) {
     uint8_t drive = args.empty() ? 0 : DriveOf(args[0]);
     std::string text = CurrentDirectoryText(drive);
     if (text.empty()) {
-      Err("Invalid drive specification");
+      Err("Invalid drive");
       return kFailed;
     }
     Out(text + "\r\n");
@@ -483,7 +483,7 @@ int VolumeCommand(std::string_view tail) {
   char letter = drive == 0 ? CurrentDriveLetter() : static_cast<char>('A' + drive - 1);
   DiskFreeSpace space;
   if (GetDiskFreeSpace(drive, space) != kOk) {
-    Err("Invalid drive specification");
+    Err("Invalid drive");
     return kFailed;
   }
   VolumeLine(letter);
