@@ -1,14 +1,11 @@
 #include "kit/container_writer.h"
 
+#include "meridune/library/byte_order.h"
 #include "meridune/script/container_format.h"
 
 namespace kit {
 
 namespace {
-
-void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 
 void AppendCounted(std::vector<std::uint8_t>& out, std::string_view text) {
   out.push_back(static_cast<std::uint8_t>(text.size()));

@@ -1,17 +1,9 @@
 #include <algorithm>
 
+#include "meridune/library/byte_order.h"
 #include "meridune/script/container_format.h"
 
 namespace meridune {
-
-namespace {
-
-std::uint32_t TrailerU32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-}  // namespace
 
 bool FindContainerTrailer(std::span<const std::uint8_t> tail, std::uint32_t fileSize,
                           ContainerTrailer& trailer) {
@@ -26,13 +18,13 @@ bool FindContainerTrailer(std::span<const std::uint8_t> tail, std::uint32_t file
     if (start < tailStart || std::uint64_t{start} + TrailerSize > fileSize) continue;
     std::span<const std::uint8_t> record = tail.subspan(start - tailStart, TrailerSize);
     trailer.Start = start;
-    trailer.LanguageModuleOffset = TrailerU32(record, 0);
+    trailer.LanguageModuleOffset = ReadU32(record, 0);
     std::size_t labelLength = std::min<std::size_t>(record[4], 14);
     trailer.LanguageModuleLabel.assign(reinterpret_cast<const char*>(record.data() + 5), labelLength);
-    trailer.ScriptOffset = TrailerU32(record, 32);
-    trailer.LibraryHeaderOffset = TrailerU32(record, 36);
-    trailer.LibraryDataOffset = TrailerU32(record, 40);
-    trailer.LibraryDirectoryOffset = TrailerU32(record, 44);
+    trailer.ScriptOffset = ReadU32(record, 32);
+    trailer.LibraryHeaderOffset = ReadU32(record, 36);
+    trailer.LibraryDataOffset = ReadU32(record, 40);
+    trailer.LibraryDirectoryOffset = ReadU32(record, 44);
     return true;
   }
   return false;
