@@ -9,14 +9,6 @@ StartupWordsRecord StartupWords;
 
 namespace {
 
-std::string UpperCased(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A field that cannot hold the word keeps its old value; the word is remembered for the refusal.
 void SetField(std::string& field, std::string value, std::size_t limit, std::string_view word) {
   if (value.size() > limit) {
@@ -65,7 +57,7 @@ void ParseCommandLine(std::span<const std::string> words) {
       continue;
     }
     if (EqualsNoCase(word, "ON") && i + 1 < words.size() && EqualsNoCase(words[i + 1], "DRIVE")) {
-      if (i + 2 < words.size() && !words[i + 2].empty() && IsLetter(words[i + 2][0])) {
+      if (i + 2 < words.size() && !words[i + 2].empty() && IsAsciiLetter(words[i + 2][0])) {
         s.InstallationDrive = AsciiUpper(words[i + 2][0]);
         s.InstallationDriveForced = 1;
         i += 2;
@@ -87,7 +79,7 @@ void ParseCommandLine(std::span<const std::string> words) {
       ++i;
       continue;
     }
-    std::string upper = UpperCased(word);
+    std::string upper = AsciiUpperCased(word);
     if (upper.find(".PVL") != std::string::npos || upper.find(".001") != std::string::npos) {
       SetField(s.LibraryPath, upper, kPathFieldLimit, word);
       s.LibraryNamed = 1;
@@ -115,7 +107,7 @@ bool PlaceScriptName() {
 std::string ProgramNameOf(std::string_view path) {
   std::size_t cut = path.find_last_of("\\:");
   std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-  return UpperCased(name.substr(0, name.find('.')));
+  return AsciiUpperCased(name.substr(0, name.find('.')));
 }
 
 void FillCommandLineSlots(std::span<const std::string> words) {

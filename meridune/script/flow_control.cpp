@@ -34,12 +34,6 @@ void RestoreFlags(const FlagBitmap& bitmap, std::array<std::uint8_t, 256>& flags
   for (int v = 0; v < 256; ++v) flags[v] = (bitmap[v / 8] >> (v % 8)) & 1;
 }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
-  return upper;
-}
-
 // Moves the current statement forward to the first node at depth whose index satisfies wanted; the
 // search stops at the last node of the list.
 template <typename Wanted>
@@ -67,7 +61,7 @@ void PushCall(StatementNode* returnTo) {
 
 void HandleDo() {
   if (!HasArgument(0)) Fail(149);
-  const std::string name = Upper(ArgumentWord(0));
+  const std::string name = AsciiUpperCased(ArgumentWord(0));
   StatementNode* const doStatement = ScriptPosition.CurrentStatement;
   const std::uint16_t doLine = ScriptPosition.CurrentLine;
   // Preparing each Procedure statement overwrites the copy and the current line, as the search
@@ -78,7 +72,7 @@ void HandleDo() {
     ScriptPosition.CurrentLine = node->Line;
     PrepareStatement();
     if (!HasArgument(0)) Fail(164);
-    if (Upper(ArgumentWord(0)) != name) continue;
+    if (AsciiUpperCased(ArgumentWord(0)) != name) continue;
     PushCall(doStatement);
     return;  // the Procedure node is current: its first body statement runs next
   }

@@ -17,6 +17,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
+#include "meridune/script/script_text.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
 #include "platform/dos/console.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int kOutOfMemoryCode = 126;
 constexpr int kReportShifted = 2000;
 
-bool IsEngineWhiteSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // The level a report is being made at, while it is made. A report that starts again at the same
 // level (a message that cannot be fetched, a box that cannot be drawn) must not loop: it ends the
@@ -74,7 +74,7 @@ std::string ErrorTextOfRecord(std::string_view record) {
   if (record.size() <= 5) return "";
   std::string_view text = record.substr(5);
   text = text.substr(0, text.find('\r'));
-  while (!text.empty() && IsEngineWhiteSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return std::string(text);
 }
 
@@ -178,7 +178,7 @@ void ReportNamedWarning(int errorNumber, std::string_view name, int line) {
 
 void ReportVariableTypeError(int errorNumber, std::string& name, int line) {
   std::size_t cut = 0;
-  while (cut < name.size() && !IsEngineWhiteSpace(name[cut])) ++cut;
+  while (cut < name.size() && !IsBlank(name[cut])) ++cut;
   name.resize(cut);
   AskContinueAfterWarning("Error (" + name + "): " + Decimal(kReportShifted + errorNumber), line);
   pc::EndProgram(ScriptExitCode(31));

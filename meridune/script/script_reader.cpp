@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meridune/script/container_format.h"
+#include "meridune/script/directory_tests.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
@@ -179,33 +180,20 @@ void ReportScriptOpenFailure() {
   StopWithConsoleText("\n" + MessageText(132) + "\n", ScriptExitCode(1));
 }
 
-}  // namespace meridune
-
-namespace meridune {
-
-namespace {
-
-std::string CollapseBackslashRuns(std::string_view path) {
-  std::string out;
-  for (char c : path)
-    if (c != '\\' || out.empty() || out.back() != '\\') out += c;
-  return out;
-}
-
-}  // namespace
-
 void FindOwnExe() {
   std::string directory;
   pc::dos::GetCurrentDirectory(0, directory);
   std::string drive(1, static_cast<char>('A' + pc::dos::GetCurrentDrive()));
   std::string here = drive + ":\\" + directory;
-  const std::string pattern = CollapseBackslashRuns(here + "\\*.EXE");
+  std::string pattern = here + "\\*.EXE";
+  CollapseBackslashes(pattern);
   const std::uint8_t mask = pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrSystem |
                             pc::dos::kAttrDirectory | pc::dos::kAttrArchive;
   pc::dos::FindData found;
   for (std::uint16_t error = pc::dos::FindFirst(pattern, mask, found); error == 0;
        error = pc::dos::FindNext(found)) {
-    std::string path = CollapseBackslashRuns(here + "\\" + found.name);
+    std::string path = here + "\\" + found.name;
+    CollapseBackslashes(path);
     pc::dos::Handle handle = 0;
     if (pc::dos::OpenFile(path, pc::dos::kOpenRead, handle) != 0) break;
     std::uint32_t size = 0;

@@ -2,6 +2,7 @@
 // words, which are compared without regard to case.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace meridune {
@@ -10,6 +11,15 @@ namespace meridune {
 constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr bool IsAsciiLetter(char c) { return AsciiUpper(c) >= 'A' && AsciiUpper(c) <= 'Z'; }
+
+// Upper-cased as ASCII: for the words read before the country's table is set up.
+inline std::string AsciiUpperCased(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
+}
 
 constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -11,6 +11,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
+#include "meridune/script/directory_tests.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/text_file_examination.h"
@@ -51,18 +52,9 @@ void RefuseTooLongDirectory(const std::string& value) {
   if (value.size() > DirectoryValueLimit) Fail(87);
 }
 
-bool IsLetter(char c) { return AsciiUpper(c) >= 'A' && AsciiUpper(c) <= 'Z'; }
-
 char SingleLetter(const std::string& value, int errorNumber) {
-  if (value.size() != 1 || !IsLetter(value[0])) Fail(errorNumber);
+  if (value.size() != 1 || !IsAsciiLetter(value[0])) Fail(errorNumber);
   return AsciiUpper(value[0]);
-}
-
-std::string CollapsedBackslashes(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (!(c == '\\' && !out.empty() && out.back() == '\\')) out += c;
-  return out;
 }
 
 std::int32_t ClampToInt32(std::int64_t v) {
@@ -99,12 +91,13 @@ void AssignCommandLineSlot(int slot) {
 }
 
 void AssignInstallationDirectory() {
-  std::string value = CollapsedBackslashes(ExpandedValue(77, 77));
+  std::string value = ExpandedValue(77, 77);
+  CollapseBackslashes(value);
   RefuseTooLongDirectory(value);
   SystemValues.InstallationDirectory = value;
   // The error ends the statement: the text stays assigned, the drive is not changed.
   if (!IsValidDirectoryName(value)) Fail(87);
-  RunSettings.InstallationDrive = (!value.empty() && IsLetter(value[0])) ? AsciiUpper(value[0]) : 0;
+  RunSettings.InstallationDrive = (!value.empty() && IsAsciiLetter(value[0])) ? AsciiUpper(value[0]) : 0;
 }
 
 void AssignExitCode() {
