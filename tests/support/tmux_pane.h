@@ -98,10 +98,15 @@ inline std::vector<std::vector<PaneCell>> ParsePane(const std::string& capture) 
 inline std::string WaitForPane(const std::string& tmux, const std::string& text, bool withColours = false) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::string pane;
+  std::string seen;  // the last capture that showed the text
   while (std::chrono::steady_clock::now() < deadline) {
     pane = Shell(tmux + "capture-pane -p" + (withColours ? " -e" : "") + " 2>/dev/null");
-    if (pane.find(text) != std::string::npos) return pane;
+    if (pane.find(text) == std::string::npos) continue;
+    // The text can show before the rest of the frame is painted: wait until two captures agree.
+    if (pane == seen) return pane;
+    seen = pane;
   }
+  if (!seen.empty()) return seen;
   ADD_FAILURE() << "the pane never showed \"" << text << "\":\n" << pane;
   return pane;
 }
