@@ -1,5 +1,5 @@
 @echo off
 lh d:\dos\smartdrv.exe 1024
 prompt $p$g
-path=c:\dosapps;d:\dos;c:\dos
+path=c:\dosapps;c:\dos
 lh d:\dos\mouse
