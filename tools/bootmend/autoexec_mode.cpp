@@ -14,12 +14,6 @@ constexpr std::string_view kAutoexecBat = "C:\\autoexec.bat";
 constexpr std::string_view kAutoexecTmp = "C:\\autoexec.TMP";
 constexpr std::string_view kAutoexecChg = "C:\\autoexec.chg";
 
-void CloseOrFail(OutputFile& file, std::string_view name) {
-  if (!file.Close()) {
-    Fail("bootmend.exe: error in fclose of " + std::string(name), kAutoexecFailure);
-  }
-}
-
 void CreateOrFail(OutputFile& file, std::string_view name) {
   if (!file.Create(name)) {
     Fail("bootmend.exe: error in fopen of " + std::string(name), kAutoexecFailure);
@@ -56,8 +50,8 @@ void RewriteAutoexec(const Options& options, const std::vector<std::string>& fir
   AutoexecFlags flags;
   for (const std::string& piece : pieces) AutoexecLine(options, facts, scan, flags, piece, files);
   FinishAutoexec(options, facts, flags, files);
-  CloseOrFail(files.newFile, kAutoexecTmp);
-  CloseOrFail(files.changeList, kAutoexecChg);
+  CloseOrFail(files.newFile, kAutoexecTmp, kAutoexecFailure);
+  CloseOrFail(files.changeList, kAutoexecChg, kAutoexecFailure);
 }
 
 }  // namespace
@@ -67,7 +61,7 @@ void ReplaceAutoexec(const Options& options) {
   BootFiles files{std::string(kAutoexecChg)};
   CreateOrFail(files.newFile, kAutoexecTmp);
   WriteFreshAutoexec(options, facts, files);
-  CloseOrFail(files.newFile, kAutoexecTmp);
+  CloseOrFail(files.newFile, kAutoexecTmp, kAutoexecFailure);
 }
 
 void ModifyAutoexec(const Options& options) {

@@ -47,6 +47,10 @@ bool OutputFile::Close() {
   return ok;
 }
 
+void CloseOrFail(OutputFile& file, std::string_view name, int failCode) {
+  if (!file.Close()) Fail("bootmend.exe: error in fclose of " + std::string(name), failCode);
+}
+
 ReadStatus ReadBootFile(std::string_view path, std::vector<std::string>& pieces) {
   pc::dos::Handle handle = 0;
   const uint16_t opened = pc::dos::OpenFile(path, pc::dos::kOpenRead, handle);

@@ -37,6 +37,10 @@ class OutputFile {
   std::unique_ptr<Stream> stream_;
 };
 
+// Closes the file; when it did not close cleanly, prints "bootmend.exe: error in fclose of <name>"
+// and ends the program with failCode.
+void CloseOrFail(OutputFile& file, std::string_view name, int failCode);
+
 // The new boot file and the change list of a run.
 class BootFiles : public BootWriter {
  public:

@@ -14,10 +14,6 @@ constexpr std::string_view kConfigSys = "C:\\CONFIG.SYS";
 constexpr std::string_view kConfigTmp = "C:\\CONFIG.TMP";
 constexpr std::string_view kConfigChg = "C:\\CONFIG.CHG";
 
-void CloseOrFail(OutputFile& file, std::string_view name) {
-  if (!file.Close()) Fail("bootmend.exe: error in fclose of " + std::string(name), kConfigFailure);
-}
-
 // The rules over the old file; true when a reboot is needed.
 bool RewriteConfig(const Options& options, const std::vector<std::string>& pieces) {
   BootFiles files{std::string(kConfigChg)};
@@ -30,8 +26,8 @@ bool RewriteConfig(const Options& options, const std::vector<std::string>& piece
   ConfigFlags flags;
   for (const std::string& piece : pieces) ConfigLine(options, flags, piece, files);
   AddMissingConfigLines(options, flags, files);
-  CloseOrFail(files.newFile, kConfigTmp);
-  CloseOrFail(files.changeList, kConfigChg);
+  CloseOrFail(files.newFile, kConfigTmp, kConfigFailure);
+  CloseOrFail(files.changeList, kConfigChg, kConfigFailure);
   return flags.bReboot;
 }
 
@@ -43,7 +39,7 @@ void ReplaceConfig(const Options& options) {
     Fail(" bootmend.exe: Error in open of c:\\config.sys for write", kConfigFailure);
   }
   WriteFreshConfig(options, files);
-  CloseOrFail(files.newFile, kConfigTmp);
+  CloseOrFail(files.newFile, kConfigTmp, kConfigFailure);
 }
 
 int ModifyConfig(const Options& options) {
