@@ -1,0 +1,39 @@
+#include "meridune/script/message_text.h"
+
+#include <vector>
+
+namespace meridune {
+
+namespace {
+
+// Until the language module is loaded by the engine, the few messages used here come from this
+// table of the shipped English texts.
+std::string_view BuiltInText(int n) {
+  switch (n) {
+    case 125: return ".c Press a key to continue.";
+    case 129: return "On script line %1 we had a problem:";
+    case 210: return "Error Code %1";
+    case 213: return "Error Code %1 on line %2";
+    default: return "Unrecognized error";
+  }
+}
+
+}  // namespace
+
+std::string MessageText(int n, std::initializer_list<std::string_view> args) {
+  std::vector<std::string_view> arguments(args);
+  std::string_view text = BuiltInText(n);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      std::size_t k = static_cast<std::size_t>(text[i + 1] - '1');
+      if (k < arguments.size()) out += arguments[k];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace meridune

@@ -1,0 +1,7 @@
+#include "meridune/script/script_level.h"
+
+namespace meridune {
+
+ScriptPositionRecord ScriptPosition;
+
+}  // namespace meridune

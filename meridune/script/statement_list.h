@@ -1,0 +1,23 @@
+// The statement list: one node per logical script line, built by the script reader and classified
+// by the compiler. Lists live for the whole run.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace meridune {
+
+struct StatementNode {
+  std::optional<std::string> Text;  // the trimmed line; none for an empty line
+  std::uint8_t IfDepth = 0;
+  std::uint16_t CommandIndex = 255;  // see command_table.h for the special values
+  std::uint8_t CaseSelector = 0;
+  std::uint16_t Line = 0;  // 0-based logical line; reports show Line + 1
+  StatementNode* Next = nullptr;
+};
+
+// Allocates a node, links it after tail (when there is one), makes it the head of an empty list and
+// the new tail. Its Next is null; the caller fills the other fields.
+StatementNode* AppendStatementNode(StatementNode*& head, StatementNode*& tail);
+
+}  // namespace meridune

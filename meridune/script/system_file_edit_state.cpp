@@ -1,0 +1,7 @@
+#include "meridune/script/system_file_edit_state.h"
+
+namespace meridune {
+
+SystemFileEditStateRecord SystemFileEditState;
+
+}  // namespace meridune
