@@ -97,6 +97,9 @@ struct FindData {
 };
 uint16_t FindFirst(std::string_view pattern, uint8_t attributeMask, FindData& found);
 uint16_t FindNext(FindData& found);
+// DOS wildcard matching on the 8.3 fields: '*' fills the rest of a field, '?' matches one
+// character or a trailing blank; "*.*" matches every name.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
 // 36h: drive 0 = current. Fails with kInvalidDrive (AX=FFFFh on DOS).
 struct DiskFreeSpace {
@@ -164,5 +167,14 @@ struct ExtendedError {
   uint8_t errorClass = 0, action = 0, locus = 0;
 };
 ExtendedError GetExtendedError();
+
+// Volume label of a drive (0 = current) in its 11-character form without trailing blanks.
+uint16_t GetVolumeLabel(uint8_t drive, std::string& label);
+uint16_t SetVolumeLabel(uint8_t drive, std::string_view label);
+
+// Puts the DOS layer back to its start: every file closed, the handler and the recorded critical
+// errors gone, and what was read from the host forgotten (after the machine changed, or a child
+// ran). The machine's state stays.
+void ResetDos();
 
 }  // namespace pc::dos

@@ -1,9 +1,204 @@
 #include "platform/front/front_end.h"
 
-namespace pc::front {
+#include <unistd.h>
 
-// Until the screen and keyboard exist, the console goes straight to standard output.
-void StartFrontEnd(const FrontOptions&) {}
-void StopFrontEnd() {}
+#include <cstdio>
+#include <memory>
+
+#include "platform/bios/clock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/speaker.h"
+#include "platform/bios/video.h"
+#include "platform/dos/console.h"
+#include "platform/front/disk_change.h"
+#include "platform/front/key_script.h"
+#include "platform/front/screen_dump.h"
+#include "platform/front/terminal.h"
+#include "platform/program.h"
+
+namespace pc::front {
+namespace {
+
+namespace bios = pc::bios;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct FrontState {
+  bool started = false;
+  FrontOptions options;
+  bool terminal = false;
+  bool haveScript = false;
+  KeyScript script;
+  std::unique_ptr<std::FILE, FileCloser> transcript;
+  int waits = 0;
+};
+
+FrontState& Front() {
+  static FrontState state;
+  return state;
+}
+
+void TranscriptWrite(const std::string& text) {
+  if (!Front().transcript) return;
+  std::fputs(text.c_str(), Front().transcript.get());
+  std::fflush(Front().transcript.get());
+}
+
+void Warn(const std::string& message) {
+  TranscriptWrite("warning: " + message + "\n");
+  if (Front().terminal) {
+    ShowTerminalNotice(message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+[[noreturn]] void FailStart(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  StopFrontEnd();
+  pc::EndProgram(kExitFrontEndFailed);
+}
+
+// The program waits and no key can come: end the run rather than hang.
+[[noreturn]] void KeysRanOut(std::string_view waitName) {
+  FrontState& f = Front();
+  std::string message = f.haveScript ? "key script ran dry: " : "no keys to read: ";
+  message += "the program waits for a key (" + std::string(waitName) + ")";
+  TranscriptWrite(message + "\n");
+  if (f.terminal) StopTerminal();
+  f.terminal = false;
+  std::fprintf(stderr, "%s\n%s", message.c_str(), DumpScreen(false).c_str());
+  std::fflush(stderr);
+  pc::EndProgram(bios::kExitKeysRanOut);
+}
+
+void BeforeWait(std::string_view waitName) {
+  FrontState& f = Front();
+  ++f.waits;
+  if (f.transcript) {
+    TranscriptWrite("--- key wait " + std::to_string(f.waits) + ": " + std::string(waitName) + " ---\n");
+    TranscriptWrite(DumpScreen(f.options.transcriptAttributes));
+  }
+  if (f.terminal) PaintTerminal(true);
+}
+
+void WaitForKey(std::string_view waitName) {
+  FrontState& f = Front();
+  BeforeWait(waitName);
+  if (f.haveScript) {
+    if (!ReleaseScriptKey(f.script, Warn)) KeysRanOut(waitName);
+    return;
+  }
+  if (f.terminal) {
+    TerminalWaitForKey();
+    return;
+  }
+  KeysRanOut(waitName);
+}
+
+void PollKeys() {
+  FrontState& f = Front();
+  if (f.terminal) TerminalPoll(!f.haveScript);
+}
+
+void LogSpeakerEvent(const bios::SpeakerEvent& event) {
+  FrontState& f = Front();
+  if (event.frequency == 0)
+    TranscriptWrite("speaker: beep\n");
+  else
+    TranscriptWrite("speaker: tone " + std::to_string(event.frequency) + " Hz " +
+                    std::to_string(event.durationMs) + " ms\n");
+  if (f.terminal) TerminalBell(event.frequency != 0);
+}
+
+void LogDiskChange(const DiskChange& change, const std::string& error) {
+  std::string what = change.disk == 0 ? std::string("eject ") + change.drive
+                                      : std::string("insert ") + change.drive + " " + std::to_string(change.disk);
+  TranscriptWrite("disk: " + what + (error.empty() ? "" : " refused: " + error) + "\n");
+}
+
+}  // namespace
+
+void StartFrontEnd(const FrontOptions& options) {
+  FrontState& f = Front();
+  if (f.started) StopFrontEnd();
+  f = FrontState{};
+  f.options = options;
+  f.started = true;
+  // The terminal is the default where it can show the screen and, unless a key script types,
+  // supply the keys.
+  bool canShow = isatty(STDOUT_FILENO) && (isatty(STDIN_FILENO) || !options.keyScript.empty());
+  f.terminal = options.screen == ScreenKind::kTerminal || (options.screen == ScreenKind::kAuto && canShow);
+
+  bios::ResetVideo();
+  bios::ResetKeyboard();
+  bios::ResetSpeaker();
+  pc::dos::ResetConsole();
+  ClearDiskChanges();
+
+  if (!options.keyScript.empty()) {
+    std::string error;
+    if (!LoadKeyScript(options.keyScript, &f.script, &error)) {
+      f.terminal = false;
+      FailStart(error);
+    }
+    f.haveScript = true;
+  }
+  if (!options.transcript.empty()) {
+    f.transcript.reset(std::fopen(options.transcript.c_str(), "w"));
+    if (!f.transcript) {
+      f.terminal = false;
+      FailStart(options.transcript + ": cannot write the transcript");
+    }
+  }
+  if (f.terminal) {
+    std::string error;
+    if (!StartTerminal(!f.haveScript, &error)) {
+      f.terminal = false;
+      FailStart(error);
+    }
+  }
+  // A run without a person at the keyboard keeps virtual time.
+  bios::StartClock(f.terminal && !f.haveScript);
+
+  if (f.terminal)
+    pc::dos::SetConsoleSink(TerminalConsoleSink);
+  else
+    pc::dos::SetConsoleSink({});
+  bios::SetKeySource(bios::KeySource{WaitForKey, PollKeys});
+  bios::SetSpeakerHook(LogSpeakerEvent);
+  SetDiskChangeObserver(LogDiskChange);
+  bios::SetIdleHook(f.terminal ? std::function<void()>([] { TerminalPoll(!Front().haveScript); })
+                               : std::function<void()>());
+  if (f.haveScript) TypeScriptAhead(f.script);
+}
+
+void StopFrontEnd() {
+  FrontState& f = Front();
+  if (!f.started) return;
+  f.started = false;
+  if (f.transcript) {
+    TranscriptWrite("--- end of run ---\n");
+    TranscriptWrite(DumpScreen(f.options.transcriptAttributes));
+    f.transcript.reset();
+  }
+  if (f.terminal) StopTerminal();
+  f.terminal = false;
+  bios::SetKeySource({});
+  bios::SetSpeakerHook({});
+  SetDiskChangeObserver({});
+  bios::SetIdleHook({});
+  pc::dos::SetConsoleSink({});
+}
+
+void SuspendFrontEnd() {
+  if (Front().terminal) SuspendTerminal();
+}
+
+void ResumeFrontEnd() {
+  if (Front().terminal) ResumeTerminal();
+}
 
 }  // namespace pc::front

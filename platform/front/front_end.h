@@ -1,8 +1,24 @@
 // The front end that shows the emulated screen and supplies keys: a terminal, or none (headless).
+//
+// --screen terminal draws the PC screen in the terminal (ncursesw) and reads keys from it;
+// --screen none draws nothing and copies console output to standard output byte for byte.
+// --keys FILE takes the keys from a key script (key_script.h) instead of the terminal.
+// --transcript FILE writes the screen (screen_dump.h) at every key wait and at the end of the run,
+// with speaker events and disk changes in between.
+//
+// Exit codes of runs the front end ends (through pc::EndProgram):
+//   kExitKeysRanOut (124, keyboard.h): a program waited for a key and no key could come: the key
+//       script ran dry, or there is neither a key script nor a terminal. A one-line message naming
+//       the wait goes to standard error, followed by the screen.
+//   kExitFrontEndFailed (123): the front end could not start: a key script that cannot be read
+//       or has a fault, a transcript that cannot be written, --screen terminal without a terminal.
+//   kExitBreak (130, keyboard.h): Ctrl-C or Ctrl-Break while the program has no break handler.
 #pragma once
 #include <string>
 
 namespace pc::front {
+
+inline constexpr int kExitFrontEndFailed = 123;
 
 enum class ScreenKind { kAuto, kTerminal, kNone };
 
@@ -10,10 +26,19 @@ struct FrontOptions {
   ScreenKind screen = ScreenKind::kAuto;  // --screen terminal|none; auto: terminal on a tty
   std::string keyScript;  // --keys FILE
   std::string transcript;  // --transcript FILE
+  bool transcriptAttributes = false;  // the attribute plane in the transcript as well
 };
 
-// Called by RunDosProgram around the program's DOS main.
+// Called by RunDosProgram around the program's DOS main. StartFrontEnd puts up the machine's DOS
+// screen, keyboard, clock and speaker; it may end the run (kExitFrontEndFailed), so it is called
+// where pc::ProgramEnd is caught. StopFrontEnd writes the last transcript entry and puts the
+// terminal back; it is safe to call more than once.
 void StartFrontEnd(const FrontOptions& options);
 void StopFrontEnd();
+
+// Around a child program that uses the terminal itself: the terminal is put back as the user had
+// it, then taken again and repainted in full.
+void SuspendFrontEnd();
+void ResumeFrontEnd();
 
 }  // namespace pc::front

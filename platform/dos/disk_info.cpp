@@ -1,0 +1,135 @@
+// What DOS tells about drives and itself: free space, IOCTL answers, the drive parameter block,
+// the version and the country.
+#include <array>
+
+#include "platform/dos/critical.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+
+namespace pc::dos {
+namespace {
+
+using pc::machine::DriveKind;
+
+uint8_t DriveNumber(uint8_t drive) {
+  return drive == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(drive - 1);
+}
+
+Registers Error(uint16_t code) {
+  Registers r;
+  r.carry = true;
+  r.ax = code;
+  return r;
+}
+
+// The IOCTL answers shared by 4408h, 4409h and 440Eh: absent drives and drives whose driver
+// knows no IOCTL fail.
+const pc::machine::DriveConfig* IoctlDrive(uint8_t drive, Registers& failure) {
+  const auto* c = DriveConfigOf(DriveNumber(drive));
+  if (!c) failure = Error(kInvalidDrive);
+  else if (c->kind == DriveKind::kNoIoctl) failure = Error(kInvalidFunction);
+  else return c;
+  return nullptr;
+}
+
+bool IsRemote(DriveKind kind) { return kind == DriveKind::kNetwork || kind == DriveKind::kCdrom; }
+
+}  // namespace
+
+uint16_t GetDiskFreeSpace(uint8_t drive, DiskFreeSpace& space) {
+  space = DiskFreeSpace{};
+  uint8_t d = DriveNumber(drive);
+  int rootFd = -1;
+  if (uint16_t e = EnterDrive(d, false, rootFd)) return e;
+  Geometry g = DriveGeometry(d);
+  space.sectorsPerCluster = g.sectorsPerCluster;
+  space.bytesPerSector = g.bytesPerSector;
+  space.totalClusters = static_cast<uint16_t>(std::min<uint32_t>(g.totalClusters, 0xFFFF));
+  space.availableClusters = static_cast<uint16_t>(std::min<uint32_t>(FreeClusters(d), 0xFFFF));
+  return 0;
+}
+
+Registers IoctlIsRemovable(uint8_t drive) {
+  Registers r;
+  const auto* c = IoctlDrive(drive, r);
+  if (!c) return r;
+  if (IsRemote(c->kind)) return Error(kInvalidFunction);  // the redirector has no such call
+  r.ax = pc::machine::IsRemovableKind(c->kind) ? 0 : 1;
+  return r;
+}
+
+Registers IoctlIsRemote(uint8_t drive) {
+  Registers r;
+  const auto* c = IoctlDrive(drive, r);
+  if (!c) return r;
+  if (IsRemote(c->kind)) r.dx = 0x1000;
+  else if (c->kind == DriveKind::kSubst) r.dx = 0x8000;
+  return r;
+}
+
+Registers IoctlLogicalDriveOwner(uint8_t drive) {
+  Registers r;
+  const auto* c = IoctlDrive(drive, r);
+  if (!c) return r;
+  r.ax = 0;  // one letter per unit: DOS names no owner
+  return r;
+}
+
+bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
+  dpb = DriveParameterBlock{};
+  uint8_t d = DriveNumber(drive);
+  const auto* c = DriveConfigOf(d);
+  if (!c || IsRemote(c->kind) || c->kind == DriveKind::kNoIoctl) return false;
+  int rootFd = -1;
+  if (EnterDrive(d, false, rootFd)) return false;
+  Geometry g = DriveGeometry(d);
+  dpb.drive = d;
+  dpb.bytesPerSector = g.bytesPerSector;
+  dpb.mediaDescriptor = g.mediaDescriptor;
+  dpb.sectorsPerFat = g.sectorsPerFat;
+  if (c->kind == DriveKind::kRam || c->kind == DriveKind::kBernoulli) {
+    dpb.unit = 0;  // the first unit of a driver of its own
+  } else {
+    // Units of the built-in driver: every floppy and fixed drive before this one.
+    uint8_t unit = 0;
+    for (uint8_t i = 0; i < d; ++i) {
+      const auto* o = DriveConfigOf(i);
+      if (o && (o->kind == DriveKind::kFloppy || o->kind == DriveKind::kFixed)) ++unit;
+    }
+    dpb.unit = unit;
+  }
+  return true;
+}
+
+DosVersion GetDosVersion() {
+  const auto& dos = pc::machine::Machine().dos;
+  return {dos.major, dos.minor};
+}
+
+CountryInfo GetCountryInfo() {
+  CountryInfo info;  // country 1's conventions; other countries' tables are not kept yet
+  info.code = pc::machine::Machine().dos.country;
+  return info;
+}
+
+std::span<const uint8_t, 128> GetUpperCaseTable() {
+  // Code page 437 as country 1 upper-cases it: accented small letters to their capitals, or to
+  // the plain letter where the code page has no accented capital.
+  static const std::array<uint8_t, 128> kTable = [] {
+    std::array<uint8_t, 128> t{};
+    for (int i = 0; i < 128; ++i) t[i] = static_cast<uint8_t>(0x80 + i);
+    const std::array<std::pair<uint8_t, uint8_t>, 19> kMap = {{
+        {0x81, 0x9A}, {0x82, 0x90}, {0x83, 'A'}, {0x84, 0x8E}, {0x85, 'A'}, {0x86, 0x8F},
+        {0x87, 0x80}, {0x88, 'E'}, {0x89, 'E'}, {0x8A, 'E'}, {0x8B, 'I'}, {0x8C, 'I'},
+        {0x8D, 'I'}, {0x91, 0x92}, {0x93, 'O'}, {0x94, 0x99}, {0x95, 'O'}, {0x96, 'U'},
+        {0x97, 'U'}}};
+    for (auto [from, to] : kMap) t[from - 0x80] = to;
+    const std::array<std::pair<uint8_t, uint8_t>, 6> kMore = {
+        {{0x98, 'Y'}, {0xA0, 'A'}, {0xA1, 'I'}, {0xA2, 'O'}, {0xA3, 'U'}, {0xA4, 0xA5}}};
+    for (auto [from, to] : kMore) t[from - 0x80] = to;
+    return t;
+  }();
+  return std::span<const uint8_t, 128>(kTable);
+}
+
+}  // namespace pc::dos

@@ -1,0 +1,13 @@
+// DOS date and time words and the host's modification times, in local time.
+#pragma once
+#include <cstdint>
+#include <ctime>
+
+namespace pc::dos {
+
+// Times before 1980 read as 1980-01-01 00:00, after 2107 as its last second; seconds in steps of 2.
+void HostTimeToDos(time_t when, uint16_t& date, uint16_t& time);
+// Returns false when the words hold no valid date (month 0, day 0, hour 24 ...).
+bool DosToHostTime(uint16_t date, uint16_t time, time_t& when);
+
+}  // namespace pc::dos

@@ -1,0 +1,348 @@
+// Handles: open, create, read, write, seek, close, duplicate, date and time.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos/console.h"
+#include "platform/dos/critical.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_time.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/handles.h"
+
+namespace pc::dos {
+namespace {
+
+struct OpenFileRecord {
+  int fd = -1;
+  Device device = Device::kNone;
+  uint8_t drive = 0;
+  uint8_t access = kOpenRead;
+  std::string key;
+  bool failRead = false, failWrite = false;
+  bool archived = false;  // archive bit already set during this open
+  bool dateSet = false;
+  time_t date = 0;
+  ~OpenFileRecord() {
+    if (fd < 0) return;
+    if (dateSet) {
+      struct timespec times[2] = {{date, 0}, {date, 0}};
+      futimens(fd, times);
+    }
+    close(fd);
+  }
+};
+
+struct HandleTable {
+  std::vector<std::shared_ptr<OpenFileRecord>> slots;
+};
+
+std::shared_ptr<OpenFileRecord> DeviceRecord(Device device, uint8_t access) {
+  auto r = std::make_shared<OpenFileRecord>();
+  r->device = device;
+  r->access = access;
+  return r;
+}
+
+HandleTable& Handles() {
+  static HandleTable table;
+  if (table.slots.empty()) {
+    table.slots.resize(pc::machine::Machine().dos.files);
+    table.slots[0] = DeviceRecord(Device::kCon, kOpenRead);
+    table.slots[1] = table.slots[2] = DeviceRecord(Device::kCon, kOpenReadWrite);
+    table.slots[3] = DeviceRecord(Device::kAux, kOpenReadWrite);
+    table.slots[4] = DeviceRecord(Device::kPrn, kOpenWrite);
+  }
+  return table;
+}
+
+OpenFileRecord* Get(Handle h) {
+  auto& s = Handles().slots;
+  return h < s.size() ? s[h].get() : nullptr;
+}
+
+int FreeSlot() {
+  auto& s = Handles().slots;
+  for (size_t i = 5; i < s.size(); ++i) {
+    if (!s[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A fault list names files as "\DIR\NAME", "DIR\NAME" or "X:\DIR\NAME".
+bool Named(const std::vector<std::string>& list, const std::string& key) {
+  for (const auto& entry : list) {
+    std::string_view e = entry;
+    if (e.size() >= 2 && e[1] == ':') e.remove_prefix(2);
+    while (!e.empty() && (e[0] == '\\' || e[0] == '/')) e.remove_prefix(1);
+    std::string up = UpperDosName(e);
+    std::replace(up.begin(), up.end(), '/', '\\');
+    if (up == key) return true;
+  }
+  return false;
+}
+
+uint16_t Install(std::shared_ptr<OpenFileRecord> record, int slot, Handle& handle) {
+  Handles().slots[slot] = std::move(record);
+  handle = static_cast<Handle>(slot);
+  return 0;
+}
+
+uint16_t OpenHost(const Located& where, int flags, uint8_t access, int slot, Handle& handle) {
+  int fd = OpenBeneath(where.rootFd, where.host.rel, flags, 0644);
+  if (fd < 0) return Failed(errno == ENOENT ? kFileNotFound : kAccessDenied);
+  auto r = std::make_shared<OpenFileRecord>();
+  r->fd = fd;
+  r->drive = where.dos.drive;
+  r->access = access;
+  r->key = where.key;
+  if (const auto* c = DriveConfigOf(where.dos.drive)) {
+    r->failRead = Named(c->faults.failRead, where.key);
+    r->failWrite = Named(c->faults.failWrite, where.key);
+  }
+  return Install(std::move(r), slot, handle);
+}
+
+uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handle& handle) {
+  int slot = FreeSlot();
+  if (slot < 0) return Failed(kTooManyOpenFiles);
+  Located where;
+  if (uint16_t e = Locate(path, true, where)) return e;
+  if (where.dos.device != Device::kNone) {
+    if (mustBeNew) return Failed(kFileExists);
+    return Install(DeviceRecord(where.dos.device, kOpenReadWrite), slot, handle);
+  }
+  if (where.dos.parts.empty()) return Failed(kAccessDenied);
+  if (attributes & (kAttrVolume | kAttrDirectory)) return Failed(kAccessDenied);
+  uint64_t before = 0;
+  if (where.host.exists) {
+    if (mustBeNew) return Failed(kFileExists);
+    if (where.host.isDirectory || (StoredAttributes(where.dos.drive, where.key) & kAttrReadOnly)) {
+      return Failed(kAccessDenied);
+    }
+    int fd = OpenBeneath(where.rootFd, where.host.rel, O_PATH);
+    struct stat st{};
+    if (fd >= 0 && fstat(fd, &st) == 0) before = static_cast<uint64_t>(st.st_size);
+    if (fd >= 0) close(fd);
+  }
+  int flags = O_RDWR | O_CREAT | (where.host.exists ? O_TRUNC : O_EXCL);
+  if (uint16_t e = OpenHost(where, flags, kOpenReadWrite, slot, handle)) return e;
+  AccountFileSize(where.dos.drive, before, 0);
+  StoreAttributes(where.dos.drive, where.key, static_cast<uint8_t>(attributes | kAttrArchive));
+  Get(handle)->archived = true;
+  return 0;
+}
+
+// The critical error of a faulty file: retried as long as the handler says so, within limits.
+CriticalOutcome FileFault(const OpenFileRecord& r, bool write) {
+  const auto* c = DriveConfigOf(r.drive);
+  uint8_t code = c ? c->faults.failCode : uint8_t{kCritGeneral};
+  for (int attempt = 0; attempt < kRetryLimit; ++attempt) {
+    CriticalOutcome o = RaiseCriticalError(r.drive, write, code);
+    if (o != CriticalOutcome::kRetry) return o;
+  }
+  return CriticalOutcome::kFail;
+}
+
+}  // namespace
+
+uint16_t Locate(std::string_view text, bool write, Located& where, bool wildcards) {
+  if (uint16_t e = ParseDosPath(text, where.dos, wildcards)) return Failed(e);
+  if (!DriveConfigOf(where.dos.drive)) return Failed(kPathNotFound);
+  if (uint16_t e = EnterDrive(where.dos.drive, write, where.rootFd)) return e;
+  DosPath lookup = where.dos;
+  if (lookup.device != Device::kNone) lookup.parts.pop_back();
+  if (uint16_t e = FindHostPath(where.rootFd, lookup, where.host)) return Failed(e);
+  if (where.dos.device != Device::kNone && !where.host.isDirectory) return Failed(kPathNotFound);
+  where.key = JoinParts(where.dos.parts);
+  return 0;
+}
+
+void ResetHandles() { Handles().slots.clear(); }
+
+uint16_t OpenFile(std::string_view path, uint8_t accessMode, Handle& handle) {
+  uint8_t access = accessMode & 7;
+  if (access > kOpenReadWrite) return Failed(kInvalidAccess);
+  int slot = FreeSlot();
+  if (slot < 0) return Failed(kTooManyOpenFiles);
+  Located where;
+  if (uint16_t e = Locate(path, false, where)) return e;
+  if (where.dos.device != Device::kNone) {
+    return Install(DeviceRecord(where.dos.device, access), slot, handle);
+  }
+  if (!where.host.exists) return Failed(kFileNotFound);
+  if (where.host.isDirectory) return Failed(kAccessDenied);
+  if (access != kOpenRead && (StoredAttributes(where.dos.drive, where.key) & kAttrReadOnly)) {
+    return Failed(kAccessDenied);
+  }
+  return OpenHost(where, access == kOpenRead ? O_RDONLY : O_RDWR, access, slot, handle);
+}
+
+uint16_t CreateFile(std::string_view path, uint8_t attributes, Handle& handle) {
+  return Create(path, attributes, false, handle);
+}
+
+uint16_t CreateNewFile(std::string_view path, uint8_t attributes, Handle& handle) {
+  return Create(path, attributes, true, handle);
+}
+
+uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done) {
+  done = 0;
+  OpenFileRecord* r = Get(handle);
+  if (!r) return Failed(kInvalidHandle);
+  if (r->access == kOpenWrite) return Failed(kAccessDenied);
+  if (r->device != Device::kNone) return 0;  // devices have nothing to read yet
+  if (r->failRead) {
+    CriticalOutcome o = FileFault(*r, false);
+    if (o == CriticalOutcome::kIgnore) return 0;
+    const auto* c = DriveConfigOf(r->drive);
+    return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
+  }
+  while (done < buffer.size()) {
+    ssize_t n = read(r->fd, buffer.data() + done, buffer.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done ? 0 : Failed(kReadFault);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
+  done = 0;
+  OpenFileRecord* r = Get(handle);
+  if (!r) return Failed(kInvalidHandle);
+  if (r->access == kOpenRead) return Failed(kAccessDenied);
+  if (r->device != Device::kNone) {
+    if (r->device == Device::kCon) {
+      ConsoleWrite(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    }
+    done = data.size();
+    return 0;
+  }
+  if (data.empty()) return 0;
+  int rootFd = -1;
+  if (uint16_t e = EnterDrive(r->drive, true, rootFd)) return e;
+  if (r->failWrite) {
+    CriticalOutcome o = FileFault(*r, true);
+    if (o == CriticalOutcome::kIgnore) {
+      done = data.size();
+      return 0;
+    }
+    const auto* c = DriveConfigOf(r->drive);
+    return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
+  }
+  struct stat st{};
+  off_t position = lseek(r->fd, 0, SEEK_CUR);
+  if (fstat(r->fd, &st) != 0 || position < 0) return Failed(kWriteFault);
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  size_t allowed = WritableBytes(r->drive, size, static_cast<uint64_t>(position), data.size());
+  while (done < allowed) {
+    ssize_t n = write(r->fd, data.data() + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  uint64_t end = static_cast<uint64_t>(position) + done;
+  AccountFileSize(r->drive, size, std::max(size, end));
+  if (done && !r->archived) {
+    r->archived = true;
+    StoreAttributes(r->drive, r->key, StoredAttributes(r->drive, r->key) | kAttrArchive);
+  }
+  return 0;
+}
+
+uint16_t TruncateFile(Handle handle) {
+  OpenFileRecord* r = Get(handle);
+  if (!r) return Failed(kInvalidHandle);
+  if (r->access == kOpenRead) return Failed(kAccessDenied);
+  if (r->device != Device::kNone) return 0;
+  int rootFd = -1;
+  if (uint16_t e = EnterDrive(r->drive, true, rootFd)) return e;
+  struct stat st{};
+  off_t position = lseek(r->fd, 0, SEEK_CUR);
+  if (fstat(r->fd, &st) != 0 || position < 0) return Failed(kWriteFault);
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  uint64_t want = static_cast<uint64_t>(position);
+  if (want > size && WritableBytes(r->drive, size, size, want - size) < want - size) {
+    return Failed(kAccessDenied);  // no room to extend the file so far
+  }
+  if (ftruncate(r->fd, position) != 0) return Failed(kWriteFault);
+  AccountFileSize(r->drive, size, want);
+  if (!r->archived) {
+    r->archived = true;
+    StoreAttributes(r->drive, r->key, StoredAttributes(r->drive, r->key) | kAttrArchive);
+  }
+  return 0;
+}
+
+uint16_t SeekFile(Handle handle, int32_t offset, uint8_t from, uint32_t& position) {
+  OpenFileRecord* r = Get(handle);
+  if (!r) return Failed(kInvalidHandle);
+  if (from > kSeekEnd) return Failed(kInvalidFunction);
+  if (r->device != Device::kNone) {
+    position = 0;
+    return 0;
+  }
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  off_t base = lseek(r->fd, 0, kWhence[from]);
+  int64_t target = static_cast<int64_t>(base) + offset;
+  if (base < 0 || target < 0 || target > 0xFFFFFFFFll) return Failed(kInvalidFunction);
+  if (lseek(r->fd, static_cast<off_t>(target), SEEK_SET) < 0) return Failed(kSeekError);
+  position = static_cast<uint32_t>(target);
+  return 0;
+}
+
+uint16_t CloseFile(Handle handle) {
+  auto& s = Handles().slots;
+  if (handle >= s.size() || !s[handle]) return Failed(kInvalidHandle);
+  s[handle].reset();
+  return 0;
+}
+
+uint16_t DuplicateHandle(Handle handle, Handle& copy) {
+  auto& s = Handles().slots;
+  if (handle >= s.size() || !s[handle]) return Failed(kInvalidHandle);
+  int slot = FreeSlot();
+  if (slot < 0) return Failed(kTooManyOpenFiles);
+  s[slot] = s[handle];
+  copy = static_cast<Handle>(slot);
+  return 0;
+}
+
+uint16_t GetFileDateTime(Handle handle, uint16_t& date, uint16_t& time) {
+  OpenFileRecord* r = Get(handle);
+  if (!r) return Failed(kInvalidHandle);
+  if (r->device != Device::kNone) {
+    HostTimeToDos(std::time(nullptr), date, time);
+    return 0;
+  }
+  if (r->dateSet) {
+    HostTimeToDos(r->date, date, time);
+    return 0;
+  }
+  struct stat st{};
+  if (fstat(r->fd, &st) != 0) return Failed(kAccessDenied);
+  HostTimeToDos(st.st_mtime, date, time);
+  return 0;
+}
+
+uint16_t SetFileDateTime(Handle handle, uint16_t date, uint16_t time) {
+  OpenFileRecord* r = Get(handle);
+  if (!r) return Failed(kInvalidHandle);
+  if (r->device != Device::kNone) return 0;
+  time_t when = 0;
+  if (!DosToHostTime(date, time, when)) return Failed(kInvalidFunction);
+  int rootFd = -1;
+  if (uint16_t e = EnterDrive(r->drive, true, rootFd)) return e;
+  struct timespec times[2] = {{when, 0}, {when, 0}};
+  if (futimens(r->fd, times) != 0) return Failed(kAccessDenied);
+  r->dateSet = true;  // kept when the file is closed, as DOS does
+  r->date = when;
+  return 0;
+}
+
+}  // namespace pc::dos

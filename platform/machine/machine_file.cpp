@@ -1,0 +1,492 @@
+#include "platform/machine/machine_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "platform/machine/settings.h"
+
+namespace pc::machine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 8> kKindNames = {
+    "floppy", "fixed", "ram", "bernoulli", "cdrom", "network", "subst", "noioctl"};
+
+struct FormatName {
+  std::string_view name;
+  FloppyFormat format;
+  uint64_t bytes;
+};
+constexpr std::array<FormatName, 4> kFormats = {{{"360K", FloppyFormat::k360K, 368640},
+                                                 {"720K", FloppyFormat::k720K, 737280},
+                                                 {"1.2M", FloppyFormat::k1200K, 1228800},
+                                                 {"1.44M", FloppyFormat::k1440K, 1474560}}};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<char> DriveLetter(std::string_view s) {
+  if (s.size() == 2 && s[1] == ':') s = s.substr(0, 1);
+  if (s.size() != 1 || !std::isalpha(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+}
+
+std::string Absolute(const fs::path& base, std::string_view dir) {
+  fs::path p(dir);
+  if (p.is_relative()) p = base / p;
+  return p.lexically_normal().string();
+}
+
+// The text of a value as Setting() hands it out: strings bare, everything else as TOML writes it.
+std::string ValueText(const toml::node& node) {
+  if (auto s = node.value<std::string>()) return *s;
+  if (auto b = node.value_exact<bool>()) return *b ? "true" : "false";
+  if (auto i = node.value_exact<int64_t>()) return std::to_string(*i);
+  std::ostringstream out;
+  if (auto* a = node.as_array()) {
+    out << *a;
+  } else if (auto* t = node.as_table()) {
+    out << *t;
+  } else if (auto f = node.value_exact<double>()) {
+    out << *f;
+  } else {
+    out << node.source().begin;
+  }
+  return out.str();
+}
+
+// Keys of a table in the order the file wrote them (toml++ keeps them sorted).
+std::vector<std::pair<std::string, const toml::node*>> InFileOrder(const toml::table& table) {
+  std::vector<std::pair<std::string, const toml::node*>> out;
+  for (const auto& [k, v] : table) out.emplace_back(std::string(k.str()), &v);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    const auto& sa = a.second->source().begin;
+    const auto& sb = b.second->source().begin;
+    return sa.line != sb.line ? sa.line < sb.line : sa.column < sb.column;
+  });
+  return out;
+}
+
+struct Reader {
+  fs::path base;
+  std::string error;
+
+  bool Fail(std::string_view where, std::string_view what) {
+    error = std::string(where) + ": " + std::string(what);
+    return false;
+  }
+
+  bool Text(const toml::node& n, std::string_view where, std::string& out) {
+    if (auto s = n.value<std::string>()) {
+      out = *s;
+      return true;
+    }
+    if (auto i = n.value_exact<int64_t>()) {
+      out = std::to_string(*i);
+      return true;
+    }
+    return Fail(where, "expected a text");
+  }
+
+  bool Flag(const toml::node& n, std::string_view where, bool& out) {
+    if (auto b = n.value_exact<bool>()) {
+      out = *b;
+      return true;
+    }
+    return Fail(where, "expected true or false");
+  }
+
+  bool Count(const toml::node& n, std::string_view where, uint64_t& out) {
+    if (auto i = n.value_exact<int64_t>(); i && *i >= 0) {
+      out = static_cast<uint64_t>(*i);
+      return true;
+    }
+    if (auto s = n.value<std::string>()) {
+      if (auto v = ParseByteCount(*s)) {
+        out = *v;
+        return true;
+      }
+    }
+    return Fail(where, "expected a byte count such as 1474560, 720K or 40M");
+  }
+
+  bool Version(const toml::node& n, DosConfig& dos) {
+    std::string text;
+    if (auto f = n.value_exact<double>()) {
+      std::ostringstream out;
+      out.precision(2);
+      out << std::fixed << *f;
+      text = out.str();
+    } else if (!Text(n, "[dos] version", text)) {
+      return false;
+    }
+    auto dot = text.find('.');
+    std::string_view major = std::string_view(text).substr(0, dot);
+    std::string_view minor = dot == std::string::npos ? "0" : std::string_view(text).substr(dot + 1);
+    unsigned ma = 0, mi = 0;
+    auto r1 = std::from_chars(major.data(), major.data() + major.size(), ma);
+    auto r2 = std::from_chars(minor.data(), minor.data() + minor.size(), mi);
+    if (major.empty() || minor.empty() || r1.ptr != major.data() + major.size() ||
+        r2.ptr != minor.data() + minor.size() || ma > 255 || mi > 255) {
+      return Fail("[dos] version", "expected major.minor such as 3.30 or 5.00");
+    }
+    dos.major = static_cast<uint8_t>(ma);
+    dos.minor = static_cast<uint8_t>(minor.size() == 1 ? mi * 10 : mi);  // "3.1" is 3.10
+    return true;
+  }
+
+  bool Letter(const toml::node& n, std::string_view where, char& out) {
+    std::string s;
+    if (!Text(n, where, s)) return false;
+    auto l = DriveLetter(s);
+    if (!l) return Fail(where, "expected a drive letter");
+    out = *l;
+    return true;
+  }
+
+  bool Dos(const toml::table& t, DosConfig& dos) {
+    for (const auto& [k, v] : t) {
+      std::string key(k.str());
+      std::string where = "[dos] " + key;
+      uint64_t n = 0;
+      bool ok = true;
+      if (key == "version") {
+        ok = Version(v, dos);
+      } else if (key == "boot_drive") {
+        ok = Letter(v, where, dos.bootDrive);
+      } else if (key == "current_drive") {
+        ok = Letter(v, where, dos.currentDrive);
+      } else if (key == "lastdrive") {
+        ok = Letter(v, where, dos.lastDrive);
+      } else if (key == "country") {
+        ok = Count(v, where, n) && (n <= 0xFFFF || Fail(where, "out of range"));
+        dos.country = static_cast<uint16_t>(n);
+      } else if (key == "files") {
+        ok = Count(v, where, n) && ((n >= 8 && n <= 255) || Fail(where, "expected 8 to 255"));
+        dos.files = static_cast<uint16_t>(n);
+      }
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  bool Disk(const toml::node& n, std::string_view where, DiskConfig& disk) {
+    if (auto s = n.value<std::string>()) {
+      disk.root = Absolute(base, *s);
+    } else if (auto* t = n.as_table()) {
+      std::string root;
+      if (!(*t)["root"] || !Text(*(*t)["root"].node(), where, root)) {
+        return Fail(where, "a disk needs a root");
+      }
+      disk.root = Absolute(base, root);
+      if (auto* wp = (*t)["write_protected"].node()) {
+        if (!Flag(*wp, where, disk.writeProtected)) return false;
+      }
+    } else {
+      return Fail(where, "a disk is a folder name or { root = ..., write_protected = ... }");
+    }
+    std::error_code ec;
+    if (!fs::is_directory(disk.root, ec)) return Fail(where, "no folder " + disk.root);
+    return true;
+  }
+
+  bool Paths(const toml::node& n, std::string_view where, std::vector<std::string>& out) {
+    if (auto s = n.value<std::string>()) {
+      out.push_back(*s);
+      return true;
+    }
+    auto* a = n.as_array();
+    if (!a) return Fail(where, "expected a list of DOS paths");
+    for (const auto& e : *a) {
+      std::string s;
+      if (!Text(e, where, s)) return false;
+      out.push_back(s);
+    }
+    return true;
+  }
+
+  bool FailCode(const toml::node& n, std::string_view where, uint8_t& code) {
+    std::string s;
+    if (!Text(n, where, s)) return false;
+    static constexpr std::array<std::pair<std::string_view, uint8_t>, 6> kCodes = {
+        {{"general", 0x0C}, {"crc", 0x04}, {"sector", 0x08}, {"seek", 0x06},
+         {"read", 0x0B}, {"write", 0x0A}}};
+    for (const auto& [name, c] : kCodes) {
+      if (Lower(s) == name) {
+        code = c;
+        return true;
+      }
+    }
+    return Fail(where, "expected general, crc, sector, seek, read or write");
+  }
+
+  bool Drive(char letter, const toml::table& t, DriveConfig& d) {
+    std::string where = std::string("[drive.") + letter + "]";
+    bool kindGiven = false;
+    std::vector<DiskConfig> disks;
+    std::optional<int> inserted;
+    bool writeProtected = false;
+    for (const auto& [k, v] : t) {
+      std::string key(k.str());
+      std::string at = where + " " + key;
+      std::string s;
+      uint64_t n = 0;
+      bool ok = true;
+      if (key == "kind") {
+        ok = Text(v, at, s);
+        auto kind = ParseDriveKind(s);
+        if (ok && !kind) ok = Fail(at, "unknown drive kind " + s);
+        if (ok) d.kind = *kind, kindGiven = true;
+      } else if (key == "media") {
+        ok = Text(v, at, s);
+        if (ok && Lower(s) == "removable" && !kindGiven) d.kind = DriveKind::kFloppy;
+        else if (ok && Lower(s) == "fixed" && !kindGiven) d.kind = DriveKind::kFixed;
+        else if (ok && Lower(s) != "removable" && Lower(s) != "fixed")
+          ok = Fail(at, "expected removable or fixed");
+      } else if (key == "root") {
+        DiskConfig disk;
+        ok = Disk(v, at, disk);
+        disks.insert(disks.begin(), disk);
+      } else if (key == "disks") {
+        auto* a = v.as_array();
+        if (!a) ok = Fail(at, "expected a list of folders");
+        for (size_t i = 0; ok && a && i < a->size(); ++i) {
+          DiskConfig disk;
+          ok = Disk(*a->get(i), at, disk);
+          disks.push_back(disk);
+        }
+      } else if (key == "disk") {  // which disk is in the drive at start: 1 = the first, 0 none
+        ok = Count(v, at, n);
+        inserted = static_cast<int>(n) - 1;
+      } else if (key == "format") {
+        ok = Text(v, at, s);
+        auto f = std::find_if(kFormats.begin(), kFormats.end(),
+                              [&](const FormatName& x) { return Lower(x.name) == Lower(s); });
+        if (ok && f == kFormats.end()) ok = Fail(at, "expected 360K, 720K, 1.2M or 1.44M");
+        if (ok) d.format = f->format;
+      } else if (key == "total") {
+        ok = Count(v, at, n);
+        d.totalBytes = n;
+      } else if (key == "free") {
+        if (auto str = v.value<std::string>(); str && Lower(*str) == "track") {
+          d.freeBytes.reset();
+        } else {
+          ok = Count(v, at, n);
+          d.freeBytes = n;
+        }
+      } else if (key == "label") {
+        ok = Text(v, at, d.label);
+        if (ok && d.label.size() > 11) ok = Fail(at, "a volume label has at most 11 characters");
+      } else if (key == "write_protected") {
+        ok = Flag(v, at, writeProtected);
+      } else if (key == "not_ready") {
+        ok = Flag(v, at, d.faults.notReady);
+      } else if (key == "ready_after") {
+        ok = Count(v, at, n);
+        d.faults.readyAfter = static_cast<uint32_t>(std::min<uint64_t>(n, 1000000));
+      } else if (key == "full_after") {
+        ok = Count(v, at, n);
+        d.faults.fullAfter = n;
+      } else if (key == "fail_read") {
+        ok = Paths(v, at, d.faults.failRead);
+      } else if (key == "fail_write") {
+        ok = Paths(v, at, d.faults.failWrite);
+      } else if (key == "fail_code") {
+        ok = FailCode(v, at, d.faults.failCode);
+      } else if (key == "subst") {
+        char target = 0;
+        ok = Letter(v, at, target);
+        d.substOf = std::string(1, target);
+      }
+      if (!ok) return false;
+    }
+    if (!kindGiven && disks.size() > 1) d.kind = DriveKind::kFloppy;
+    if (!kindGiven && t.find("media") == t.end() && (letter == 'A' || letter == 'B')) {
+      d.kind = DriveKind::kFloppy;
+    }
+    if (d.kind == DriveKind::kFloppy && d.format == FloppyFormat::kNone) {
+      d.format = FloppyFormat::k1440K;
+    }
+    if (disks.empty() && !IsRemovableKind(d.kind)) return Fail(where, "a fixed drive needs a root");
+    if (disks.size() > 1 && !IsRemovableKind(d.kind)) {
+      return Fail(where, "only a removable drive holds several disks");
+    }
+    for (auto& disk : disks) disk.writeProtected = disk.writeProtected || writeProtected;
+    d.disks = std::move(disks);
+    if (inserted && (*inserted < -1 || *inserted >= static_cast<int>(d.disks.size()))) {
+      return Fail(where + " disk", "no such disk");
+    }
+    d.insertedDisk = inserted.value_or(d.disks.empty() ? -1 : 0);
+    return true;
+  }
+};
+
+}  // namespace
+
+std::optional<uint64_t> ParseByteCount(std::string_view text) {
+  uint64_t value = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc() || r.ptr == text.data()) return std::nullopt;
+  std::string_view unit(r.ptr, text.data() + text.size() - r.ptr);
+  uint64_t scale = 1;
+  if (unit == "K" || unit == "k") scale = 1024;
+  else if (unit == "M" || unit == "m") scale = 1024 * 1024;
+  else if (unit == "G" || unit == "g") scale = 1024ull * 1024 * 1024;
+  else if (!unit.empty()) return std::nullopt;
+  if (value > (uint64_t{1} << 40) / scale) return std::nullopt;
+  return value * scale;
+}
+
+std::optional<DriveKind> ParseDriveKind(std::string_view name) {
+  std::string n = Lower(name);
+  for (size_t i = 0; i < kKindNames.size(); ++i) {
+    if (kKindNames[i] == n) return static_cast<DriveKind>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view DriveKindName(DriveKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
+
+bool IsRemovableKind(DriveKind kind) {
+  return kind == DriveKind::kFloppy || kind == DriveKind::kBernoulli || kind == DriveKind::kCdrom;
+}
+
+bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string& error) {
+  toml::table doc;
+  try {  // the only place the TOML library can throw; its error becomes our one-line message
+    doc = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream out;
+    out << path << ":" << e.source().begin.line << ": " << e.description();
+    error = out.str();
+    return false;
+  }
+  Reader reader;
+  reader.base = fs::absolute(fs::path(path)).parent_path();
+  config = MachineConfig{};
+  config.file = fs::absolute(fs::path(path)).lexically_normal().string();
+  config.environment.clear();
+
+  auto fail = [&] {
+    error = path + ": " + reader.error;
+    return false;
+  };
+  for (const auto& [section, node] : InFileOrder(doc)) {
+    const toml::table* t = node->as_table();
+    if (!t) {
+      error = path + ": " + section + " must be a section";
+      return false;
+    }
+    if (section == "dos") {
+      if (!reader.Dos(*t, config.dos)) return fail();
+    } else if (section == "environment") {
+      for (const auto& [k, v] : InFileOrder(*t)) {
+        std::string value;
+        if (!reader.Text(*v, "[environment] " + k, value)) return fail();
+        config.environment.emplace_back(k, value);
+      }
+    } else if (section == "programs") {
+      for (const auto& [k, v] : InFileOrder(*t)) {
+        std::string value;
+        if (!reader.Text(*v, "[programs] " + k, value)) return fail();
+        config.programs.emplace_back(k, value);
+      }
+    } else if (section == "drive") {
+      for (const auto& [k, v] : InFileOrder(*t)) {
+        auto letter = DriveLetter(k);
+        const toml::table* dt = v->as_table();
+        if (!letter || !dt) {
+          error = path + ": [drive." + k + "] is not a drive letter section";
+          return false;
+        }
+        DriveConfig d;
+        if (!reader.Drive(*letter, *dt, d)) return fail();
+        config.drives[*letter - 'A'] = std::move(d);
+        for (const auto& [dk, dv] : InFileOrder(*dt)) {
+          config.settings.push_back({"drive." + std::string(1, *letter), dk, ValueText(*dv)});
+        }
+      }
+      continue;
+    }
+    for (const auto& [k, v] : InFileOrder(*t)) {
+      config.settings.push_back({section, k, ValueText(*v)});
+    }
+  }
+  return true;
+}
+
+bool ParseDriveWord(std::string_view word, char& letter, DriveConfig& drive, std::string& error) {
+  auto eq = word.find('=');
+  auto l = eq == std::string_view::npos ? std::nullopt : DriveLetter(word.substr(0, eq));
+  if (!l) {
+    error = "--drive wants X=DIR[,KIND], not " + std::string(word);
+    return false;
+  }
+  letter = *l;
+  std::string_view rest = word.substr(eq + 1);
+  std::string_view dir = rest, kindName;
+  if (auto comma = rest.rfind(','); comma != std::string_view::npos) {
+    dir = rest.substr(0, comma);
+    kindName = rest.substr(comma + 1);
+  }
+  drive = DriveConfig{};
+  drive.kind = (letter == 'A' || letter == 'B') ? DriveKind::kFloppy : DriveKind::kFixed;
+  if (!kindName.empty()) {
+    auto kind = ParseDriveKind(kindName);
+    if (!kind) {
+      error = "--drive " + std::string(word) + ": unknown drive kind " + std::string(kindName);
+      return false;
+    }
+    drive.kind = *kind;
+  }
+  if (drive.kind == DriveKind::kFloppy) drive.format = FloppyFormat::k1440K;
+  if (dir.empty()) {
+    if (!IsRemovableKind(drive.kind)) {
+      error = "--drive " + std::string(word) + ": a fixed drive needs a folder";
+      return false;
+    }
+    return true;  // a removable drive with no disk in it
+  }
+  std::string root = Absolute(fs::current_path(), dir);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    error = "--drive " + std::string(word) + ": no folder " + root;
+    return false;
+  }
+  drive.disks.push_back({root, false});
+  return true;
+}
+
+void FillSettings(const MachineConfig& config) {
+  ClearSettings();
+  for (const auto& s : config.settings) OverrideSetting(s.section, s.key, s.value);
+  // What the file left out still reads as the machine has it.
+  auto fill = [](std::string_view section, std::string_view key, const std::string& value) {
+    if (!Setting(section, key)) OverrideSetting(section, key, value);
+  };
+  char minor[4];
+  std::snprintf(minor, sizeof minor, "%02u", config.dos.minor);
+  fill("dos", "version", std::to_string(config.dos.major) + "." + minor);
+  fill("dos", "boot_drive", std::string(1, config.dos.bootDrive));
+  fill("dos", "current_drive", std::string(1, config.dos.currentDrive));
+  fill("dos", "lastdrive", std::string(1, config.dos.lastDrive));
+  fill("dos", "country", std::to_string(config.dos.country));
+  for (const auto& [k, v] : config.environment) fill("environment", k, v);
+  for (int i = 0; i < 26; ++i) {
+    if (!config.drives[i]) continue;
+    const DriveConfig& d = *config.drives[i];
+    std::string section = "drive." + std::string(1, static_cast<char>('A' + i));
+    fill(section, "kind", std::string(DriveKindName(d.kind)));
+    if (!d.disks.empty()) fill(section, "root", d.disks[0].root);
+  }
+  for (const auto& [k, v] : config.programs) fill("programs", k, v);
+}
+
+}  // namespace pc::machine

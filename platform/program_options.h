@@ -1,0 +1,37 @@
+// The host options every program of the set takes before its DOS command line, and how they set
+// up the machine. One parser for all five programs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/front/front_end.h"
+#include "platform/program.h"
+
+namespace pc {
+
+// Exit codes of a run that never reached the program.
+inline constexpr int kHostOptionExitCode = 125;  // a bad host option
+inline constexpr int kMachineExitCode = 124;  // the machine file or state cannot be used
+
+struct HostOptions {
+  std::string machineFile;  // --machine FILE
+  std::vector<std::string> driveWords;  // --drive X=DIR[,KIND], in order
+  front::FrontOptions front;  // --keys, --screen, --transcript
+  DosCommandLine commandLine;
+};
+
+// Longest command tail DOS passes (the program segment prefix holds 127 bytes with its CR).
+inline constexpr size_t kMaxCommandTail = 126;
+
+// Parses argv[1..]: the host options up to "--" or the first word that is not one, then the DOS
+// command line (its first word the program's DOS path). The program name of argv[0] makes the
+// DOS path when none is given.
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+// The DOS C runtime's split of a command tail into words: blanks and tabs separate, double
+// quotes group, backslashes escape quotes only.
+std::vector<std::string> SplitCommandTail(std::string_view tail);
+// Brings up the machine: the state file of a parent when one is named and no --machine is given,
+// else the machine file or the default; then the --drive words.
+bool SetUpMachine(const HostOptions& options, const std::string& statePath, std::string& error);
+
+}  // namespace pc

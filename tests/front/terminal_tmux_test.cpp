@@ -1,0 +1,253 @@
+// The terminal front end checked for real: the demo program runs in a tmux pane, keys go in with
+// send-keys, and the pane read back with capture-pane -e must show the characters and colours of
+// the cell buffer, as the transcript records it at the same key wait.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "front_fixture.h"
+#include "platform/bios/cp437.h"
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct PaneCell {
+  char32_t glyph = U' ';
+  int foreground = -1;  // terminal colour number; -1 when the pane did not say
+  int background = -1;
+  bool bold = false, underline = false, reverse = false;
+};
+
+// Reads capture-pane -e output: UTF-8 text with SGR colour sequences.
+std::vector<std::vector<PaneCell>> ParsePane(const std::string& capture) {
+  std::vector<std::vector<PaneCell>> rows(1);
+  int fg = 7, bg = 0;
+  bool bold = false, underline = false, reverse = false;
+  size_t i = 0;
+  while (i < capture.size()) {
+    char ch = capture[i];
+    if (ch == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (ch == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      size_t end = capture.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
+      std::string params = capture.substr(i + 2, end - i - 2);
+      if (capture[end] == 'm') {
+        std::vector<int> ps;
+        std::stringstream in(params);
+        std::string p;
+        while (std::getline(in, p, ';')) ps.push_back(p.empty() ? 0 : std::stoi(p));
+        if (ps.empty()) ps.push_back(0);
+        for (size_t k = 0; k < ps.size(); ++k) {
+          int v = ps[k];
+          if (v == 0) fg = 7, bg = 0, bold = underline = reverse = false;
+          else if (v == 1) bold = true;
+          else if (v == 4) underline = true;
+          else if (v == 7) reverse = true;
+          else if (v == 22) bold = false;
+          else if (v == 24) underline = false;
+          else if (v == 27) reverse = false;
+          else if (v >= 30 && v <= 37) fg = v - 30;
+          else if (v >= 90 && v <= 97) fg = v - 90 + 8;
+          else if (v == 39) fg = 7;
+          else if (v >= 40 && v <= 47) bg = v - 40;
+          else if (v >= 100 && v <= 107) bg = v - 100 + 8;
+          else if (v == 49) bg = 0;
+          else if ((v == 38 || v == 48) && k + 2 < ps.size() && ps[k + 1] == 5) {
+            (v == 38 ? fg : bg) = ps[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = end + 1;
+    } else {
+      PaneCell cell;
+      cell.glyph = pc::bios::NextUtf8(capture, &i);
+      cell.foreground = fg;
+      cell.background = bg;
+      cell.bold = bold;
+      cell.underline = underline;
+      cell.reverse = reverse;
+      rows.back().push_back(cell);
+    }
+  }
+  return rows;
+}
+
+int Hex(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+class TmuxTerminal : public FrontTest {
+ protected:
+  void SetUp() override {
+    FrontTest::SetUp();
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    server_ = "brimtest" + std::to_string(getpid());
+    transcript_ = (dir_ / "transcript.txt").string();
+  }
+  void TearDown() override {
+    if (!server_.empty()) Shell(Tmux("kill-server") + " 2>/dev/null");
+    FrontTest::TearDown();
+  }
+  std::string Tmux(const std::string& args) { return "tmux -L " + server_ + " -f /dev/null " + args; }
+
+  void StartDemo(int width, int height, const std::string& extra = "") {
+    std::string program = std::string(BRIM_BIN_DIR) + "/front_demo --screen terminal --attributes --transcript " +
+                          transcript_ + extra;
+    std::string command = "env TERM=tmux-256color LANG=C.UTF-8 " + program +
+                          "; echo EXIT=$?; stty -a | tr -s \"; \" \"\\n\" | grep -x -e icanon -e -icanon; read x";
+    Shell(Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
+               " -e LANG=C.UTF-8 '" + command + "'") + " 2>&1");
+  }
+
+  // Polls the pane (no sleeping) until it shows the text, or ten seconds pass.
+  std::string WaitForPane(const std::string& text, bool withColours = false) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string pane;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pane = Shell(Tmux(std::string("capture-pane -p") + (withColours ? " -e" : "")) + " 2>/dev/null");
+      if (pane.find(text) != std::string::npos) return pane;
+    }
+    ADD_FAILURE() << "the pane never showed \"" << text << "\":\n" << pane;
+    return pane;
+  }
+
+  std::string server_;
+  std::string transcript_;
+};
+
+TEST_F(TmuxTerminal, PaneShowsTheCellsCharactersAndColours) {
+  StartDemo(80, 25);
+  WaitForPane("Blue box");
+  Shell(Tmux("send-keys a"));
+  std::string capture = WaitForPane("Key 1: 0061", true);
+  std::string transcript = ReadFile(transcript_);
+  std::string dump = TranscriptEntry(transcript, "--- key wait 2:");
+  ASSERT_FALSE(dump.empty()) << transcript;
+  size_t plane = dump.find("attributes\n");
+  ASSERT_NE(plane, std::string::npos);
+  std::string attributes = dump.substr(dump.find('\n', plane) + 1);
+
+  // PC colour numbers in the terminal's order, written out here independently of the code.
+  const int kTerminalOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  auto pane = ParsePane(capture);
+  ASSERT_GE(pane.size(), 25u);
+  int colouredCells = 0;
+  for (int r = 0; r < 25; ++r) {
+    std::string text = DumpRow(dump, r);
+    std::string attrs = DumpRow(attributes, r);
+    size_t at = 0;
+    for (int c = 0; c < 80; ++c) {
+      char32_t glyph = pc::bios::NextUtf8(text, &at);
+      int attribute = Hex(attrs[2 * c]) << 4 | Hex(attrs[2 * c + 1]);
+      if (c >= static_cast<int>(pane[r].size())) {
+        EXPECT_EQ(glyph, U' ') << "row " << r << " column " << c;  // trailing blanks are not captured
+        continue;
+      }
+      EXPECT_EQ(pane[r][c].glyph, glyph) << "row " << r << " column " << c;
+      EXPECT_EQ(pane[r][c].foreground, kTerminalOf[attribute & 15]) << "row " << r << " column " << c;
+      EXPECT_EQ(pane[r][c].background, kTerminalOf[attribute >> 4 & 7]) << "row " << r << " column " << c;
+      if (attribute != 0x07) ++colouredCells;
+    }
+  }
+  EXPECT_GT(colouredCells, 30);
+  // The cursor where the BIOS has it.
+  EXPECT_EQ(Shell(Tmux("display -p '#{cursor_y},#{cursor_x}'")), "10,20\n");
+
+  // Escape sequences of the terminal become the PC's keys.
+  const struct {
+    const char* keys;
+    const char* shown;
+  } keys[] = {{"Down", "Key 2: 5000"}, {"F1", "Key 3: 3B00"}, {"M-f", "Key 4: 2100"},
+              {"C-x", "Key 5: 0018"},  {"PPage", "Key 6: 4900"}, {"BSpace", "Key 7: 0008"}};
+  for (const auto& key : keys) {
+    Shell(Tmux(std::string("send-keys ") + key.keys));
+    WaitForPane(key.shown);
+  }
+  Shell(Tmux("send-keys Escape"));
+  std::string after = WaitForPane("icanon");  // stty's word, after the exit code
+  EXPECT_NE(after.find("EXIT=8"), std::string::npos) << after;
+  EXPECT_EQ(after.find("-icanon"), std::string::npos) << "raw mode was left on:\n" << after;
+  EXPECT_EQ(after.find("Blue box"), std::string::npos) << "the alternate screen was not left";
+  // What the program printed after its last drawing is on the shell's screen.
+  EXPECT_LT(after.find("Demo ready"), after.find("Demo done")) << after;
+}
+
+TEST_F(TmuxTerminal, MonochromeAdapterDrawsWithTheMonochromeRules) {
+  StartDemo(80, 25, " --set hardware.video=MDA");
+  std::string capture = WaitForPane("underline", true);
+  auto pane = ParsePane(capture);
+  ASSERT_GE(pane.size(), 16u);
+  // Trailing blanks are not captured; they are plain.
+  auto look = [&](int row, int column) {
+    return column < static_cast<int>(pane[row].size()) ? pane[row][column] : PaneCell{U' ', 7, 0};
+  };
+  // 70h is reverse video, 01h underlined, 1Fh bright, 07h plain; no colour anywhere.
+  EXPECT_TRUE(look(14, 12).reverse || (look(14, 12).foreground == 0 && look(14, 12).background == 7));
+  EXPECT_TRUE(look(15, 12).underline);
+  EXPECT_TRUE(look(5, 12).bold || look(5, 12).foreground == 15);
+  EXPECT_FALSE(look(8, 12).bold || look(8, 12).underline || look(8, 12).reverse);
+  for (int r : {3, 5, 7, 8, 9, 15})
+    for (int c = 10; c < 20; ++c) EXPECT_EQ(look(r, c).background, 0) << r << "," << c;
+  Shell(Tmux("send-keys Escape"));
+  WaitForPane("EXIT=1");
+  EXPECT_NE(ReadFile(transcript_).find("segment=B000"), std::string::npos);
+}
+
+TEST_F(TmuxTerminal, SmallTerminalGetsAClippedViewAndANotice) {
+  StartDemo(60, 20);
+  std::string pane = WaitForPane("is smaller than the PC screen");
+  EXPECT_NE(pane.find("Blue box"), std::string::npos);
+  EXPECT_NE(pane.find("Terminal 60x20"), std::string::npos);
+  Shell(Tmux("send-keys Escape"));
+  WaitForPane("EXIT=1");
+}
+
+TEST_F(TmuxTerminal, SigtermPutsTheTerminalBack) {
+  StartDemo(80, 25);
+  WaitForPane("Blue box");
+  std::string shellPid = Shell(Tmux("display -p '#{pane_pid}'"));
+  std::string demoPid = Shell("pgrep -P " + shellPid);
+  ASSERT_FALSE(demoPid.empty());
+  Shell("kill -TERM " + demoPid);
+  std::string after = WaitForPane("icanon");
+  EXPECT_NE(after.find("EXIT=143"), std::string::npos) << after;
+  EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Blue box"), std::string::npos) << after;
+}
+
+TEST_F(TmuxTerminal, HostKeyChangesADisk) {
+  StartDemo(80, 25);
+  WaitForPane("Blue box");
+  Shell(Tmux("send-keys C-]"));
+  WaitForPane("Change disk");
+  Shell(Tmux("send-keys 'A 2' Enter"));
+  WaitForPane("Disk 2 is in drive A:");
+  Shell(Tmux("send-keys Escape"));
+  WaitForPane("EXIT=1");  // the host key never reached the program
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Handles, attributes, directories and find-first/next on a temporary machine.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "tests/support/temp_machine.h"
+
+using namespace pc::dos;
+
+namespace {
+
+std::span<const uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+uint16_t WriteAll(std::string_view path, std::string_view text) {
+  Handle h = 0;
+  if (uint16_t e = CreateFile(path, 0, h)) return e;
+  size_t done = 0;
+  uint16_t e = WriteFile(h, Bytes(text), done);
+  CloseFile(h);
+  return e;
+}
+
+TEST(Handles, ReadWriteSeekTruncateDup) {
+  TempMachine pc;
+  Handle h = 0;
+  ASSERT_EQ(CreateFile("C:\\A.TXT", 0, h), 0);
+  size_t done = 0;
+  ASSERT_EQ(WriteFile(h, Bytes("hello world"), done), 0);
+  EXPECT_EQ(done, 11u);
+  uint32_t pos = 0;
+  ASSERT_EQ(SeekFile(h, 5, kSeekStart, pos), 0);
+  ASSERT_EQ(TruncateFile(h), 0);
+  Handle d = 0;
+  ASSERT_EQ(DuplicateHandle(h, d), 0);
+  ASSERT_EQ(SeekFile(d, 0, kSeekStart, pos), 0);
+  std::array<uint8_t, 32> buf{};
+  ASSERT_EQ(ReadFile(h, buf, done), 0);  // the copy moved the shared position
+  EXPECT_EQ(std::string(buf.begin(), buf.begin() + done), "hello");
+  EXPECT_EQ(SeekFile(h, -1, kSeekEnd, pos), 0);
+  EXPECT_EQ(pos, 4u);
+  EXPECT_EQ(SeekFile(h, -10, kSeekCurrent, pos), kInvalidFunction);
+  CloseFile(h);
+  CloseFile(d);
+  EXPECT_EQ(CloseFile(d), kInvalidHandle);
+  EXPECT_EQ(pc.Read("C", "A.TXT"), "hello");
+}
+
+TEST(Handles, CreateNewAndOpenModes) {
+  TempMachine pc;
+  pc.Write("C", "OLD.TXT", "old");
+  Handle h = 0;
+  EXPECT_EQ(CreateNewFile("C:\\OLD.TXT", 0, h), kFileExists);
+  EXPECT_EQ(OpenFile("C:\\MISSING.TXT", kOpenRead, h), kFileNotFound);
+  EXPECT_EQ(OpenFile("C:\\NODIR\\X.TXT", kOpenRead, h), kPathNotFound);
+  EXPECT_EQ(OpenFile("C:\\OLD.TXT", 7, h), kInvalidAccess);
+  ASSERT_EQ(OpenFile("C:\\OLD.TXT", kOpenRead | 0x40, h), 0);  // a share mode is accepted
+  size_t done = 0;
+  EXPECT_EQ(WriteFile(h, Bytes("x"), done), kAccessDenied);
+  CloseFile(h);
+}
+
+TEST(Handles, TooManyOpenFiles) {
+  TempMachine pc;
+  pc.Write("C", "F.TXT", "f");
+  std::vector<Handle> open;
+  Handle h = 0;
+  while (OpenFile("C:\\F.TXT", kOpenRead, h) == 0) open.push_back(h);
+  EXPECT_EQ(open.size(), 15u);  // 20 handles, five standard ones
+  EXPECT_EQ(OpenFile("C:\\F.TXT", kOpenRead, h), kTooManyOpenFiles);
+  EXPECT_EQ(GetExtendedError().code, kTooManyOpenFiles);
+  for (Handle x : open) CloseFile(x);
+}
+
+TEST(Attributes, ReadOnlyIsEnforcedEvenAsRoot) {
+  TempMachine pc;
+  ASSERT_EQ(WriteAll("C:\\RO.TXT", "keep"), 0);
+  uint8_t a = 0;
+  ASSERT_EQ(GetAttributes("C:\\RO.TXT", a), 0);
+  EXPECT_EQ(a, kAttrArchive);
+  ASSERT_EQ(SetAttributes("C:\\RO.TXT", kAttrReadOnly), 0);
+  Handle h = 0;
+  EXPECT_EQ(OpenFile("C:\\RO.TXT", kOpenWrite, h), kAccessDenied);
+  EXPECT_EQ(CreateFile("C:\\RO.TXT", 0, h), kAccessDenied);
+  EXPECT_EQ(DeleteFile("C:\\RO.TXT"), kAccessDenied);
+  EXPECT_EQ(RenameFile("C:\\RO.TXT", "C:\\RW.TXT"), kAccessDenied);
+  EXPECT_EQ(pc.Read("C", "RO.TXT"), "keep");
+  // The attributes live in the sidecar: a fresh DOS layer sees them too.
+  ResetDos();
+  ASSERT_EQ(GetAttributes("c:\\ro.txt", a), 0);
+  EXPECT_EQ(a, kAttrReadOnly);
+  ASSERT_EQ(SetAttributes("C:\\RO.TXT", 0), 0);
+  ASSERT_EQ(OpenFile("C:\\RO.TXT", kOpenReadWrite, h), 0);
+  size_t done = 0;
+  ASSERT_EQ(WriteFile(h, Bytes("x"), done), 0);
+  CloseFile(h);
+  ASSERT_EQ(GetAttributes("C:\\RO.TXT", a), 0);
+  EXPECT_EQ(a, kAttrArchive);  // set by the write
+  EXPECT_EQ(SetAttributes("C:\\RO.TXT", kAttrVolume), kAccessDenied);
+}
+
+TEST(Directories, MakeChangeRemove) {
+  TempMachine pc;
+  ASSERT_EQ(MakeDirectory("C:\\TOOLS"), 0);
+  EXPECT_EQ(MakeDirectory("C:\\TOOLS"), kAccessDenied);
+  EXPECT_EQ(MakeDirectory("C:\\NO\\SUB"), kPathNotFound);
+  ASSERT_EQ(ChangeDirectory("C:\\TOOLS"), 0);
+  std::string cwd;
+  ASSERT_EQ(GetCurrentDirectory(0, cwd), 0);
+  EXPECT_EQ(cwd, "TOOLS");
+  ASSERT_EQ(WriteAll("X.TXT", "x"), 0);  // relative to the current directory
+  EXPECT_TRUE(pc.Exists("C", "TOOLS/X.TXT"));
+  EXPECT_EQ(RemoveDirectory("C:\\TOOLS"), kRemoveCurrentDirectory);
+  ASSERT_EQ(ChangeDirectory(".."), 0);
+  EXPECT_EQ(RemoveDirectory("C:\\TOOLS"), kAccessDenied);  // not empty
+  ASSERT_EQ(DeleteFile("C:\\TOOLS\\X.TXT"), 0);
+  ASSERT_EQ(RemoveDirectory("C:\\TOOLS"), 0);
+  EXPECT_EQ(ChangeDirectory("C:\\TOOLS"), kPathNotFound);
+  EXPECT_EQ(GetCurrentDirectory(4, cwd), kInvalidDrive);
+}
+
+TEST(Directories, CurrentDirectoryLimit) {
+  TempMachine pc;
+  std::string path = "C:";
+  uint16_t last = 0;
+  for (int i = 0; i < 10 && last == 0; ++i) {
+    path += "\\DIRNAME" + std::to_string(i);
+    last = MakeDirectory(path);
+  }
+  // 63 characters fit (seven 8-character names and their separators), the eighth does not.
+  EXPECT_EQ(last, kPathNotFound);
+  EXPECT_EQ(path.size() - 3, 71u);
+}
+
+TEST(Directories, RenameRules) {
+  TempMachine pc;
+  pc.AddFixed('D', "D");
+  ASSERT_EQ(WriteAll("C:\\A.TXT", "a"), 0);
+  ASSERT_EQ(WriteAll("C:\\B.TXT", "b"), 0);
+  EXPECT_EQ(RenameFile("C:\\A.TXT", "C:\\B.TXT"), kAccessDenied);
+  EXPECT_EQ(RenameFile("C:\\A.TXT", "D:\\A.TXT"), kNotSameDevice);
+  EXPECT_EQ(RenameFile("C:\\NONE.TXT", "C:\\C.TXT"), kFileNotFound);
+  ASSERT_EQ(MakeDirectory("C:\\SUB"), 0);
+  ASSERT_EQ(RenameFile("c:\\a.txt", "C:\\SUB\\c.txt"), 0);
+  EXPECT_EQ(pc.Read("C", "SUB/C.TXT"), "a");
+  EXPECT_FALSE(pc.Exists("C", "A.TXT"));
+}
+
+TEST(Find, OrderMasksAndSnapshot) {
+  TempMachine pc;
+  pc.Write("C", "DIR/b.txt", "bb");
+  pc.Write("C", "DIR/A.TXT", "a");
+  pc.Write("C", "DIR/C.DAT", "c");
+  pc.Write("C", "DIR/H.TXT", "h");
+  pc.Write("C", "DIR/not eight three.txt", "x");
+  std::filesystem::create_directories(pc.Host("C/DIR/SUB"));
+  ASSERT_EQ(SetAttributes("C:\\DIR\\H.TXT", kAttrHidden), 0);
+  auto names = [](const char* pattern, uint8_t mask) {
+    std::vector<std::string> out;
+    FindData f;
+    for (uint16_t e = FindFirst(pattern, mask, f); e == 0; e = FindNext(f)) out.push_back(f.name);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names("C:\\DIR\\*.*", 0), (V{"A.TXT", "B.TXT", "C.DAT"}));
+  EXPECT_EQ(names("C:\\DIR\\*.*", kAttrHidden), (V{"A.TXT", "B.TXT", "C.DAT", "H.TXT"}));
+  EXPECT_EQ(names("C:\\DIR\\*.*", 0x13), (V{".", "..", "A.TXT", "B.TXT", "C.DAT", "H.TXT", "SUB"}));
+  EXPECT_EQ(names("C:\\DIR\\*.TXT", 0), (V{"A.TXT", "B.TXT"}));
+  EXPECT_EQ(names("C:\\DIR\\?.TXT", 0), (V{"A.TXT", "B.TXT"}));
+  EXPECT_EQ(names("C:\\DIR\\A?.TXT", 0), (V{"A.TXT"}));  // '?' matches a trailing blank
+  EXPECT_EQ(names("C:\\DIR\\*", 0x10), (V{".", "..", "SUB"}));
+  EXPECT_EQ(names("C:\\DIR\\b.txt", 0), (V{"B.TXT"}));
+  EXPECT_EQ(names("C:\\*.*", 0x10), (V{"DIR"}));  // no "." in the root
+  FindData f;
+  EXPECT_EQ(FindFirst("C:\\DIR\\*.XYZ", 0, f), kNoMoreFiles);
+  EXPECT_EQ(FindFirst("C:\\NODIR\\*.*", 0, f), kPathNotFound);
+  // Deleting while iterating is safe: the snapshot holds.
+  ASSERT_EQ(FindFirst("C:\\DIR\\*.*", 0, f), 0);
+  EXPECT_EQ(f.size, 1u);
+  ASSERT_EQ(DeleteFile("C:\\DIR\\B.TXT"), 0);
+  ASSERT_EQ(FindNext(f), 0);
+  EXPECT_EQ(f.name, "B.TXT");
+  EXPECT_EQ(f.size, 2u);
+}
+
+TEST(Find, Wildcards) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*.*", "A.TXT", true},    {"*.*", "README", true},  {"*", "README", true},
+               {"*", "A.TXT", false},     {"A*.T*", "ABC.TXT", true}, {"A*B.TXT", "AXB.TXT", true},
+               {"A*B.TXT", "A.TXT", true}, {"????????.???", "ABCDEFGH.IJK", true},
+               {"?.TXT", "AB.TXT", false}, {"*.", "README", true}, {"*.", "A.B", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+TEST(Dates, HostTimeInLocalTime) {
+  TempMachine pc;
+  Handle h = 0;
+  ASSERT_EQ(CreateFile("C:\\D.TXT", 0, h), 0);
+  uint16_t date = (11 << 9) | (9 << 5) | 1, time = (13 << 11) | (45 << 5) | 15;  // 1991-09-01 13:45:30
+  ASSERT_EQ(SetFileDateTime(h, date, time), 0);
+  ASSERT_EQ(CloseFile(h), 0);
+  struct stat st{};
+  ASSERT_EQ(stat(pc.Host("C/D.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 683732730);  // TZ=UTC in the tests
+  ASSERT_EQ(OpenFile("C:\\D.TXT", kOpenRead, h), 0);
+  uint16_t d2 = 0, t2 = 0;
+  ASSERT_EQ(GetFileDateTime(h, d2, t2), 0);
+  EXPECT_EQ(d2, date);
+  EXPECT_EQ(t2, time);
+  EXPECT_EQ(SetFileDateTime(h, 0, 0), kInvalidFunction);
+  CloseFile(h);
+}
+
+}  // namespace
