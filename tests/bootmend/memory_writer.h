@@ -32,17 +32,29 @@ struct Ending {
   std::string console;
 };
 
-// Runs body; the ending when it ended the program, nothing when it returned.
-inline std::optional<Ending> RunToEnd(const std::function<void()>& body) {
-  std::string console;
-  pc::dos::SetConsoleSink([&](std::string_view bytes) { console += bytes; });
-  std::optional<Ending> ending;
+// Runs body as a program's DOS main: its exit code, or the code it ended the program with, and
+// what it printed.
+inline Ending RunCapturing(const std::function<int()>& body) {
+  Ending ending;
+  pc::dos::SetConsoleSink([&](std::string_view bytes) { ending.console += bytes; });
   try {
-    body();
+    ending.exitCode = body();
   } catch (const pc::ProgramEnd& end) {
-    ending = Ending{end.exitCode, console};
+    ending.exitCode = end.exitCode;
   }
   pc::dos::SetConsoleSink({});
+  return ending;
+}
+
+// Runs body; the ending when it ended the program, nothing when it returned.
+inline std::optional<Ending> RunToEnd(const std::function<void()>& body) {
+  bool ended = true;
+  Ending ending = RunCapturing([&] {
+    body();
+    ended = false;
+    return 0;
+  });
+  if (!ended) return std::nullopt;
   return ending;
 }
 
