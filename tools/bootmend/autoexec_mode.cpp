@@ -14,8 +14,8 @@ constexpr std::string_view kAutoexecBat = "C:\\autoexec.bat";
 constexpr std::string_view kAutoexecTmp = "C:\\autoexec.TMP";
 constexpr std::string_view kAutoexecChg = "C:\\autoexec.chg";
 
-void CreateOrFail(OutputFile& file, std::string_view name) {
-  if (!file.Create(name)) {
+void CreateOrFail(pc::dos::Stream& file, std::string_view name) {
+  if (!file.Open(name, "w")) {
     Fail("bootmend.exe: error in fopen of " + std::string(name), kAutoexecFailure);
   }
 }

@@ -1,12 +1,11 @@
 // bootmend's files on the emulated PC: the old boot file read as DOS text, the new file and the
 // change list written as DOS text, and the swap that puts the new file in place.
 #pragma once
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/stream.h"
 #include "tools/bootmend/boot_output.h"
 
 namespace bootmend {
@@ -19,34 +18,16 @@ enum class ReadStatus { kRead, kMissing, kOpenFailed, kReadFailed };
 // has one (CR LF read as LF, 1Ah ends the text).
 ReadStatus ReadBootFile(std::string_view path, std::vector<std::string>& pieces);
 
-// A DOS text file being written (LF written as CR LF).
-class OutputFile {
- public:
-  OutputFile();
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  // Creates or truncates the file; false when it cannot be created.
-  bool Create(std::string_view path);
-  bool Write(std::string_view text);
-  // Flushes and closes; false when anything written did not reach the disk.
-  bool Close();
-
- private:
-  struct Stream;
-  std::unique_ptr<Stream> stream_;
-};
-
 // Closes the file; when it did not close cleanly, prints "bootmend.exe: error in fclose of <name>"
 // and ends the program with failCode.
-void CloseOrFail(OutputFile& file, std::string_view name, int failCode);
+void CloseOrFail(pc::dos::Stream& file, std::string_view name, int failCode);
 
 // The new boot file and the change list of a run.
 class BootFiles : public BootWriter {
  public:
   explicit BootFiles(std::string changeListName) : BootWriter(std::move(changeListName)) {}
-  OutputFile newFile;
-  OutputFile changeList;
+  pc::dos::Stream newFile;  // DOS text: LF written as CR LF
+  pc::dos::Stream changeList;
 
  protected:
   bool WriteText(Target target, std::string_view text) override;

@@ -1,8 +1,8 @@
 #include "tools/bootmend/bootmend.h"
 
 #include "platform/dos/console.h"
+#include "platform/dos/stream.h"
 #include "tools/bootmend/autoexec_mode.h"
-#include "tools/bootmend/boot_files.h"
 #include "tools/bootmend/config_mode.h"
 
 namespace bootmend {
@@ -10,11 +10,8 @@ namespace {
 
 // The single line "y", for scripts that answer a question of DOS from a file.
 void WriteWilddel() {
-  OutputFile file;
-  if (file.Create("C:\\WILDDEL.Y")) {
-    file.Write("y\n");
-    file.Close();
-  }
+  pc::dos::Stream file;
+  if (file.Open("C:\\WILDDEL.Y", "w")) file.WriteText("y\n");
 }
 
 int TooFewArguments() {

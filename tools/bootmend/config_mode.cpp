@@ -17,10 +17,10 @@ constexpr std::string_view kConfigChg = "C:\\CONFIG.CHG";
 // The rules over the old file; true when a reboot is needed.
 bool RewriteConfig(const Options& options, const std::vector<std::string>& pieces) {
   BootFiles files{std::string(kConfigChg)};
-  if (!files.newFile.Create(kConfigTmp)) {
+  if (!files.newFile.Open(kConfigTmp, "w")) {
     Fail("bootmend.exe: error in fopen of C:\\CONFIG.TMP", kConfigFailure);
   }
-  if (!files.changeList.Create(kConfigChg)) {
+  if (!files.changeList.Open(kConfigChg, "w")) {
     Fail("bootmend.exe: error in fopen of C:\\CONFIG.CHG", kConfigFailure);
   }
   ConfigFlags flags;
@@ -35,7 +35,7 @@ bool RewriteConfig(const Options& options, const std::vector<std::string>& piece
 
 void ReplaceConfig(const Options& options) {
   BootFiles files{std::string(kConfigChg)};
-  if (!files.newFile.Create(kConfigTmp)) {
+  if (!files.newFile.Open(kConfigTmp, "w")) {
     Fail(" bootmend.exe: Error in open of c:\\config.sys for write", kConfigFailure);
   }
   WriteFreshConfig(options, files);
