@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/bootmend/bootmend_run.h"
+#include "tools/bootmend/boot_files.h"
 
 namespace bootmend {
 namespace {
@@ -90,6 +91,20 @@ TEST(Faults, ReadOnlyBackupStopsTheSwap) {
     EXPECT_EQ(machine.Read("C", "AUTOEXEC.BAT"), kAutoexec);
     EXPECT_EQ(machine.Read("C", autoexec ? "AUTOEXEC.SAV" : "CONFIG.SAV"), kOldSav);
   }
+}
+
+// The new file cannot take its place: the boot file comes back from the backup.
+TEST(Faults, FailedSecondRenameBringsTheBootFileBack) {
+  TempMachine machine;
+  machine.Write("C", "CONFIG.SYS", kConfig);
+  const auto ending = test::RunToEnd([] {
+    PutInPlace({"c:\\config.tmp", "c:\\config.sys", "c:\\config.sav"}, 2);
+  });
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->console, "bootmend.exe: error in rename of c:\\config.tmp to c:\\config.sys\r\n");
+  EXPECT_EQ(ending->exitCode, 2);
+  EXPECT_EQ(machine.Read("C", "CONFIG.SYS"), kConfig);
+  EXPECT_FALSE(machine.Exists("C", "CONFIG.SAV"));
 }
 
 }  // namespace
