@@ -36,4 +36,14 @@ std::string MessageText(int n, std::initializer_list<std::string_view> args) {
   return out;
 }
 
+std::vector<std::string> MessageTextLines(int n, std::initializer_list<std::string_view> args) {
+  std::vector<std::string> lines;
+  std::string text = MessageText(n, args);
+  std::size_t start = 0;
+  for (std::size_t cut; (cut = text.find('\n', start)) != std::string::npos; start = cut + 1)
+    lines.push_back(text.substr(start, cut - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
 }  // namespace meridune

@@ -7,9 +7,35 @@
 
 namespace meridune {
 
+// DebugFlags bits.
+inline constexpr std::uint16_t kTraceStartUp = 0x0001;     // -DG1
+inline constexpr std::uint16_t kStatementLog = 0x0002;     // -DG2<file>
+inline constexpr std::uint16_t kFreeMemoryLine = 0x0004;   // -DG3
+// InfoRequests bits.
+inline constexpr std::uint16_t kUsageRequested = 0x0001;
+inline constexpr std::uint16_t kVersionRequested = 0x0002;
+inline constexpr std::uint16_t kContainerPathGiven = 0x0004;  // -DP
+inline constexpr std::uint16_t kLanguageModuleNamed = 0x0008;  // SPEAK
+
+// The longest text each fixed field of the original record could hold.
+inline constexpr std::size_t kPathFieldLimit = 79;
+inline constexpr std::size_t kContainerPathLimit = 159;
+
 struct RunSettingsRecord {
-  std::uint16_t DebugFlags = 0;  // 0x0002: statement log
+  std::uint16_t DebugFlags = 0;
+  std::string StatementLogName;  // at most kPathFieldLimit characters
+  std::uint16_t InfoRequests = 0;
+  std::uint8_t ForceMonochrome = 0;
+  std::uint8_t ScriptVideoLocked = 0;
+  std::uint8_t DirectVideo = 1;
+  std::uint8_t DiagnosticRun = 0;
   std::uint8_t QueueFromCommandLine = 0;
+  std::string ContainerPath;  // a DOS path
+  std::string LibraryPath;
+  std::uint16_t LibraryNamed = 0;
+  std::string ScriptFileName;
+  std::string LanguageModuleName;
+  std::uint8_t InstallationDriveForced = 0;
   char InstallationDrive = 0;  // letter, or 0 for none
   char InstallFromDrive = 0;
   std::uint8_t ExitCode = 31;  // used by fatal stops once ExitCodeAssigned is set

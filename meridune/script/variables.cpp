@@ -5,5 +5,6 @@ namespace meridune {
 // No variable tables exist yet: there is no block to compile and no name can clash.
 void CompileDefineVariables(bool) {}
 void CheckNameNotVariable(int, std::string_view, int) {}
+void ScanBuiltInVariableReferences(std::string_view, int) {}
 
 }  // namespace meridune

@@ -14,3 +14,10 @@ void CompileDefineVariables(bool atRunTime);
 void CheckNameNotVariable(int errorNumber, std::string_view text, int lineOffset);
 
 }  // namespace meridune
+
+namespace meridune {
+
+// The reader's scan of one script line for references to built-in variables (line is 1-based).
+void ScanBuiltInVariableReferences(std::string_view line, int lineNumber);
+
+}  // namespace meridune

@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectorCase{"=F1:", 0}, SelectorCase{"=F11:", 0}, SelectorCase{"=F:", 0},
                       SelectorCase{"=0:", 0}, SelectorCase{"=256:", 0}, SelectorCase{"=2550:", 0},
                       SelectorCase{"=ESC1:", 0}, SelectorCase{"=3", 0}, SelectorCase{"=3 x:", 0},
-                      SelectorCase{"=", 0}, SelectorCase{"=   ", 0}, SelectorCase{"=x:", 0}));
+                      SelectorCase{"=", 0}, SelectorCase{"=   ", 0}, SelectorCase{"=x:", 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace meridune::test

@@ -1,0 +1,63 @@
+#include "kit/container_writer.h"
+
+#include "meridune/script/container_format.h"
+
+namespace kit {
+
+namespace {
+
+void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void AppendCounted(std::vector<std::uint8_t>& out, std::string_view text) {
+  out.push_back(static_cast<std::uint8_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+std::uint32_t Here(const std::vector<std::uint8_t>& out) { return static_cast<std::uint32_t>(out.size()); }
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildContainer(const ContainerParts& parts) {
+  using namespace meridune;
+  std::vector<std::uint8_t> out = parts.leading;
+  // Offset 0 means "none" in the trailer, so no section may start there: a container without a
+  // program image still begins with the two bytes that open every DOS executable.
+  if (out.empty()) out = {'M', 'Z'};
+  const std::uint32_t moduleOffset = Here(out);
+  out.insert(out.end(), parts.languageModule.begin(), parts.languageModule.end());
+
+  // The library header goes before the script: the script section runs up to "[PVL]".
+  std::uint32_t headerOffset = 0, dataOffset = 0, directoryOffset = 0, scriptOffset = 0;
+  if (parts.library) {
+    headerOffset = Here(out);
+    out.insert(out.end(), parts.library->header.begin(), parts.library->header.end());
+  }
+  if (parts.script) {
+    scriptOffset = Here(out);
+    AppendCounted(out, ScriptSectionTag);
+    for (char c : *parts.script) out.push_back(static_cast<std::uint8_t>(c) ^ EmbeddedScriptKey);
+  }
+  if (parts.library) {
+    dataOffset = Here(out);
+    AppendCounted(out, LibraryDataTag);
+    out.insert(out.end(), parts.library->data.begin(), parts.library->data.end());
+    directoryOffset = Here(out);
+    AppendCounted(out, LibraryDirectoryTag);
+    out.insert(out.end(), parts.library->directory.begin(), parts.library->directory.end());
+  }
+
+  AppendU32(out, moduleOffset);
+  std::string label = parts.moduleLabel.substr(0, 14);
+  AppendCounted(out, label);
+  out.insert(out.end(), 14 - label.size(), ' ');
+  AppendCounted(out, TrailerMarker);
+  AppendU32(out, scriptOffset);
+  AppendU32(out, headerOffset);
+  AppendU32(out, dataOffset);
+  AppendU32(out, directoryOffset);
+  return out;
+}
+
+}  // namespace kit

@@ -1,0 +1,11 @@
+// meridune: the script-driven installation engine.
+#include <vector>
+
+#include "meridune/script/start_engine.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+  return pc::RunDosProgram(argc, argv, [](const pc::DosCommandLine& commandLine) -> int {
+    meridune::StartEngine(commandLine.argv);
+  });
+}

@@ -1,0 +1,34 @@
+// The system variables that a script assigns with "name := value" and that the dispatcher handles
+// itself, and the engine values behind them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace meridune {
+
+inline constexpr std::size_t DirectoryValueLimit = 79;
+
+struct SystemValuesRecord {
+  char BootDrive = 'C';
+  std::string InstallationDirectory;
+  std::string InstallFromDirectory;  // the source directory
+  std::string WindowsDirectory;
+  std::int32_t AdditionalSpaceRequired = 0;
+  // The total size of the queued files; the file queue keeps it, the assignment above adjusts it.
+  std::int64_t QueuedTotalSize = 0;
+};
+
+extern SystemValuesRecord SystemValues;
+
+// Carries out the current statement when its command index names a system variable; false when it
+// names none.
+bool AssignSystemVariable();
+
+// The boot drive of the machine becomes [BootDrive].
+void TakeBootDrive();
+
+// Reads a decimal number as the C runtime's strtol does (blanks, a sign, leading digits; else 0),
+// saturated to 64 bits.
+std::int64_t ReadDecimal(std::string_view text);
+
+}  // namespace meridune

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the demo installation as demo/run does, without a terminal, and checks that it ends well.
+set -euo pipefail
+source_dir=$1 bin=$2 work=$3
+rm -rf "$work"
+mkdir -p "$work/disk1" "$work/c"
+cp "$source_dir/demo/machine.toml" "$work/"
+module="$work/NOMODULE.LRM"
+: >"$module"
+"$bin/mkcontainer" "$work/disk1/INSTALL.EXE" --module "$module" --script "$source_dir/demo/install.inf"
+"$bin/meridune" --machine "$work/machine.toml" --screen none -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt"
+grep -q "INSTALL" "$work/console.txt"
