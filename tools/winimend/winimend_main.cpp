@@ -1,0 +1,4 @@
+#include "platform/program.h"
+#include "tools/winimend/ini_window.h"
+
+int main(int argc, char** argv) { return pc::RunDosProgram(argc, argv, winimend::RunWinimend); }
