@@ -49,6 +49,8 @@ TEST(BootmendCommandLine, ArgumentsChooseModeAndOptions) {
     if (!c.autoexec.empty()) EXPECT_EQ(machine.Read("C", "AUTOEXEC.BAT"), c.autoexec);
     EXPECT_FALSE(machine.Exists("C", "CONFIG.CHG"));
     EXPECT_FALSE(machine.Exists("C", "AUTOEXEC.CHG"));
+    // This machine has no COMSPEC: the copy cannot run, the run still asks for the reboot.
+    EXPECT_FALSE(machine.Exists("C", "CONFIG.REB"));
   }
 }
 

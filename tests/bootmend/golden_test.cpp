@@ -7,7 +7,6 @@
 #include <map>
 #include <sstream>
 
-#include "platform/dos/exec.h"
 #include "tests/bootmend/bootmend_run.h"
 
 namespace bootmend {
@@ -104,7 +103,7 @@ class GoldenTest : public testing::TestWithParam<std::string> {};
 TEST_P(GoldenTest, RunsMatchTheExpectedFiles) {
   const fs::path golden = kGolden / GetParam();
   TempMachine machine;
-  test::AddDrives(machine, golden / "before");
+  test::UseDrives(machine, golden / "before");
   std::vector<std::string> args = Words(ReadHostFile(golden / "args"));
   const std::vector<std::string> exits = Words(ReadHostFile(golden / "exit"));
   ASSERT_EQ(exits.size(), 2u);
@@ -116,11 +115,7 @@ TEST_P(GoldenTest, RunsMatchTheExpectedFiles) {
   EXPECT_EQ(config.exitCode, std::stoi(exits[0]));
   EXPECT_EQ(autoexec.exitCode, std::stoi(exits[1]));
   EXPECT_EQ(config.console + autoexec.console, "");
-  Tree expected = ExpectedTree(golden);
-  // The copy to CONFIG.REB goes through the command processor; a machine without one cannot
-  // make it, and the exit code still asks for the reboot.
-  if (pc::dos::RunShellCommand("rem") == -1) expected.erase("C/CONFIG.REB");
-  ExpectTree(ReadTree(machine.Host()), expected);
+  ExpectTree(ReadTree(machine.Host()), ExpectedTree(golden));
 
   // A second run finds its own work done: CONFIG.SYS stays as it is and no PATH directory is
   // added again.
