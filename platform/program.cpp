@@ -1,10 +1,13 @@
 #include "platform/program.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/environment.h"
+#include "platform/front/disk_change.h"
 #include "platform/front/front_end.h"
 #include "platform/machine/machine.h"
 #include "platform/program_options.h"
@@ -12,6 +15,23 @@
 namespace pc {
 
 void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+
+std::string ChangeMachineDisk(const front::DiskChange& change) {
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(change.drive)));
+  std::string drive = std::string(1, letter) + ":";
+  if (letter < 'A' || letter > 'Z' || !pc::machine::Machine().drives[letter - 'A']) {
+    return "there is no drive " + drive;
+  }
+  const auto& d = *pc::machine::Machine().drives[letter - 'A'];
+  if (!pc::machine::IsRemovableKind(d.kind) || d.unitOf) {
+    return d.unitOf ? "drive " + drive + " is another letter of drive " + std::string(1, d.unitOf) + ":"
+                    : "drive " + drive + " is not removable";
+  }
+  if (!pc::machine::InsertDisk(letter, change.disk - 1)) {
+    return "drive " + drive + " has no disk " + std::to_string(change.disk);
+  }
+  return "";
+}
 
 int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
   std::string name = argc > 0 ? argv[0] : "program";
@@ -22,20 +42,29 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return kHostOptionExitCode;
   }
+  if (auto raw = dos::ReceivedCommandTail()) {
+    // A child gets its tail exactly as the parent passed it, blanks and all.
+    DosCommandLine& line = options.commandLine;
+    line.tail = *raw;
+    line.argv.resize(1);
+    for (auto& w : SplitCommandTail(line.tail)) line.argv.push_back(std::move(w));
+  }
   const char* statePath = std::getenv(pc::machine::kStateVariable);
   if (!SetUpMachine(options, statePath ? statePath : "", error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return kMachineExitCode;
   }
-  front::StartFrontEnd(options.front);
+  front::SetDiskChangeHandler(ChangeMachineDisk);
   int code = 0;
   try {
+    front::StartFrontEnd(options.front);  // it may end the run itself
     code = dosMain(options.commandLine);
   } catch (const ProgramEnd& end) {
     code = end.exitCode;
   }
   front::StopFrontEnd();
-  dos::ResetDos();  // DOS closes a program's files when it ends
+  front::SetDiskChangeHandler({});
+  dos::EndDosProgram();
   if (statePath && *statePath && !pc::machine::SaveMachineState(statePath, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
   }

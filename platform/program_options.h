@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/front/disk_change.h"
 #include "platform/front/front_end.h"
 #include "platform/program.h"
 
 namespace pc {
 
-// Exit codes of a run that never reached the program.
+// Exit codes of a run that never reached the program (the front end's are 123, 124 and 130).
 inline constexpr int kHostOptionExitCode = 125;  // a bad host option
-inline constexpr int kMachineExitCode = 124;  // the machine file or state cannot be used
+inline constexpr int kMachineExitCode = 122;  // the machine file or state cannot be used
 
 struct HostOptions {
   std::string machineFile;  // --machine FILE
@@ -33,5 +34,8 @@ std::vector<std::string> SplitCommandTail(std::string_view tail);
 // Brings up the machine: the state file of a parent when one is named and no --machine is given,
 // else the machine file or the default; then the --drive words.
 bool SetUpMachine(const HostOptions& options, const std::string& statePath, std::string& error);
+// The disk changes of key scripts and the terminal ("insert A 2", "eject A"): an empty text when
+// made, else why not.
+std::string ChangeMachineDisk(const front::DiskChange& change);
 
 }  // namespace pc

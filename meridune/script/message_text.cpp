@@ -1,6 +1,10 @@
 #include "meridune/script/message_text.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
+
+#include "meridune/script/language_module.h"
 
 namespace meridune {
 
@@ -21,6 +25,13 @@ std::string_view BuiltInText(int n) {
 }  // namespace
 
 std::string MessageText(int n, std::initializer_list<std::string_view> args) {
+  // Placeholders without an argument become empty here, so the error reporter that uses these
+  // texts can never raise an error of its own.
+  if (LanguageModule.ModuleLoaded) {
+    std::array<std::string_view, 9> padded{};
+    std::copy_n(args.begin(), std::min(args.size(), padded.size()), padded.begin());
+    return FetchMessage(n, padded);
+  }
   std::vector<std::string_view> arguments(args);
   std::string_view text = BuiltInText(n);
   std::string out;
@@ -37,6 +48,11 @@ std::string MessageText(int n, std::initializer_list<std::string_view> args) {
 }
 
 std::vector<std::string> MessageTextLines(int n, std::initializer_list<std::string_view> args) {
+  if (LanguageModule.ModuleLoaded) {
+    std::array<std::string_view, 9> padded{};
+    std::copy_n(args.begin(), std::min(args.size(), padded.size()), padded.begin());
+    return FetchMessageLines(n, padded);
+  }
   std::vector<std::string> lines;
   std::string text = MessageText(n, args);
   std::size_t start = 0;

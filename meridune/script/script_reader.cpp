@@ -73,11 +73,13 @@ void LoadModule(pc::dos::Handle container, const ContainerTrailer& trailer) {
     std::string path = ScriptSources.ContainerDirectory + RunSettings.LanguageModuleName;
     if (pc::dos::OpenFile(path, pc::dos::kOpenRead, module.handle) != 0) StopWithErrorCode(2232, 255);
     module.open = true;
-    LoadLanguageModule(module.handle, 0);
+    LanguageModule.ModuleOffset = 0;
+    LoadLanguageModule(module.handle, true);
     return;
   }
   if (trailer.LanguageModuleLabel.starts_with(UnboundModulePrefix)) StopWithErrorCode(2230, 255);
-  LoadLanguageModule(container, trailer.LanguageModuleOffset);
+  LanguageModule.ModuleOffset = trailer.LanguageModuleOffset;
+  LoadLanguageModule(container, true);
 }
 
 // The script file named on the command line, or the only *.inf beside the container.

@@ -40,10 +40,7 @@ void Trace(const char* line) {
   Trace("Reading script\n");
   ReadScript(!infoOnly);
   Trace("\nCompiling script\n");
-  if (!infoOnly) {
-    BindBlockKeywords();
-    CompileScript();
-  }
+  if (!infoOnly) BindBlockKeywords();  // it compiles the script as its last step
   if (s.InfoRequests & kVersionRequested) {
     pc::dos::ConsoleWrite("\nVersion 3.10c - " + ProgramNameOf(s.ContainerPath) + "\n");
     if (!(s.InfoRequests & kUsageRequested)) pc::EndProgram(255);

@@ -44,6 +44,12 @@ void CutTo(std::string& text, std::size_t limit) {
   if (text.size() > limit) text.resize(limit);
 }
 
+// A directory cut short could name another directory that exists, and files would go there: a
+// value too long for the field is refused as an invalid directory name and nothing is assigned.
+void RefuseTooLongDirectory(const std::string& value) {
+  if (value.size() > DirectoryValueLimit) Fail(87);
+}
+
 bool IsLetter(char c) { return AsciiUpper(c) >= 'A' && AsciiUpper(c) <= 'Z'; }
 
 char SingleLetter(const std::string& value, int errorNumber) {
@@ -92,9 +98,8 @@ void AssignCommandLineSlot(int slot) {
 }
 
 void AssignInstallationDirectory() {
-  std::string value = ExpandedValue(77, 77);
-  CutTo(value, DirectoryValueLimit);
-  value = CollapsedBackslashes(value);
+  std::string value = CollapsedBackslashes(ExpandedValue(77, 77));
+  RefuseTooLongDirectory(value);
   SystemValues.InstallationDirectory = value;
   // The error ends the statement: the text stays assigned, the drive is not changed.
   if (!IsValidDirectoryName(value)) Fail(87);
@@ -110,7 +115,7 @@ void AssignExitCode() {
 
 void AssignInstallFromDirectory() {
   std::string value = ExpandedValue(80, 77);
-  CutTo(value, DirectoryValueLimit);
+  RefuseTooLongDirectory(value);
   SystemValues.InstallFromDirectory = value;
 }
 
@@ -124,7 +129,7 @@ void AssignWindowsDirectory() {
   std::string value = AssignedValue(223, 77);
   if (StartsWithNoCase(value, "FullPathTo ")) EvaluateFullPathTo(value);
   ExpandText(value);
-  CutTo(value, DirectoryValueLimit);
+  RefuseTooLongDirectory(value);
   SystemValues.WindowsDirectory = value;
 }
 

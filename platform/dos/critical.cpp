@@ -1,5 +1,6 @@
 #include "platform/dos/critical.h"
 
+#include "platform/dos/host_process.h"
 #include "platform/machine/machine.h"
 #include "platform/program.h"
 
@@ -88,6 +89,7 @@ CriticalOutcome RaiseCriticalError(uint8_t drive, bool write, uint8_t code) {
       if (!before310) return CriticalOutcome::kFail;
       [[fallthrough]];  // DOS before 3.10 knows no fail: the program ends
     case CriticalAnswer::kAbort:
+      ReportTerminationType(kEndedByCriticalError);  // to a parent that waits for this program
       pc::EndProgram(kCriticalAbortExitCode);
   }
   return CriticalOutcome::kFail;

@@ -44,7 +44,8 @@ struct CriticalEvent {
 const std::vector<CriticalEvent>& CriticalEvents();
 void ClearCriticalEvents();
 
-// The exit code a program ends with when a critical error is answered with abort.
+// The exit code a program ends with when a critical error is answered with abort (its parent is
+// told the termination type kEndedByCriticalError).
 inline constexpr int kCriticalAbortExitCode = 0;
 // Consecutive retries of one failing operation after which it fails, so nothing spins forever.
 inline constexpr int kRetryLimit = 1000;

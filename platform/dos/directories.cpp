@@ -39,10 +39,6 @@ uint64_t HostSize(const Located& where) {
   return size;
 }
 
-uint8_t DriveNumber(uint8_t drive) {
-  return drive == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(drive - 1);
-}
-
 }  // namespace
 
 uint16_t DeleteFile(std::string_view path) {
@@ -168,7 +164,7 @@ uint16_t ChangeDirectory(std::string_view path) {
 
 uint16_t GetCurrentDirectory(uint8_t drive, std::string& directory) {
   directory.clear();
-  uint8_t d = DriveNumber(drive);
+  uint8_t d = DriveFromNumber(drive);
   if (!DriveConfigOf(d)) return Failed(kInvalidDrive);
   directory = pc::machine::State().currentDirectory[d];
   return 0;

@@ -5,15 +5,12 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
+#include "platform/machine/settings.h"
 
 namespace pc::dos {
 namespace {
 
 using pc::machine::DriveKind;
-
-uint8_t DriveNumber(uint8_t drive) {
-  return drive == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(drive - 1);
-}
 
 Registers Error(uint16_t code) {
   Registers r;
@@ -25,7 +22,7 @@ Registers Error(uint16_t code) {
 // The IOCTL answers shared by 4408h, 4409h and 440Eh: absent drives and drives whose driver
 // knows no IOCTL fail.
 const pc::machine::DriveConfig* IoctlDrive(uint8_t drive, Registers& failure) {
-  const auto* c = DriveConfigOf(DriveNumber(drive));
+  const auto* c = DriveConfigOf(DriveFromNumber(drive));
   if (!c) failure = Error(kInvalidDrive);
   else if (c->kind == DriveKind::kNoIoctl) failure = Error(kInvalidFunction);
   else return c;
@@ -38,7 +35,7 @@ bool IsRemote(DriveKind kind) { return kind == DriveKind::kNetwork || kind == Dr
 
 uint16_t GetDiskFreeSpace(uint8_t drive, DiskFreeSpace& space) {
   space = DiskFreeSpace{};
-  uint8_t d = DriveNumber(drive);
+  uint8_t d = DriveFromNumber(drive);
   int rootFd = -1;
   if (uint16_t e = EnterDrive(d, false, rootFd)) return e;
   Geometry g = DriveGeometry(d);
@@ -71,15 +68,42 @@ Registers IoctlLogicalDriveOwner(uint8_t drive) {
   Registers r;
   const auto* c = IoctlDrive(drive, r);
   if (!c) return r;
-  r.ax = 0;  // one letter per unit: DOS names no owner
+  // A unit with two letters names the one last used; a unit with one letter gives 0.
+  uint8_t d = DriveFromNumber(drive), unit = Physical(d);
+  bool shared = unit != d;
+  for (uint8_t i = 0; i < 26 && !shared; ++i) {
+    shared = i != d && Physical(i) == d;
+  }
+  r.ax = shared ? static_cast<uint16_t>(pc::machine::State().unitOwner[unit] + 1) : 0;
+  return r;
+}
+
+Registers CdromDriveCheck(uint8_t driveIndex) {
+  Registers r;
+  bool loaded = pc::machine::Setting("dos", "cdrom_extensions").value_or("") == "true";
+  for (uint8_t i = 0; i < 26 && !loaded; ++i) {
+    const auto* c = DriveConfigOf(i);
+    loaded = c && c->kind == DriveKind::kCdrom;
+  }
+  if (!loaded) return r;
+  r.bx = 0xADAD;
+  const auto* c = DriveConfigOf(driveIndex);
+  r.ax = c && c->kind == DriveKind::kCdrom ? 0x5AD8 : 0;  // any nonzero value names a CD-ROM drive
   return r;
 }
 
 bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
   dpb = DriveParameterBlock{};
-  uint8_t d = DriveNumber(drive);
+  uint8_t d = DriveFromNumber(drive);
   const auto* c = DriveConfigOf(d);
   if (!c || IsRemote(c->kind) || c->kind == DriveKind::kNoIoctl) return false;
+  if (c->kind == DriveKind::kSubst && c->substOf.size() == 1 && c->substOf[0] - 'A' != d) {
+    // A substituted drive answers with the block of the drive it stands for.
+    const auto* target = DriveConfigOf(static_cast<uint8_t>(c->substOf[0] - 'A'));
+    if (target && target->kind != DriveKind::kSubst) {
+      return GetDriveParameterBlock(static_cast<uint8_t>(c->substOf[0] - 'A' + 1), dpb);
+    }
+  }
   int rootFd = -1;
   if (EnterDrive(d, false, rootFd)) return false;
   Geometry g = DriveGeometry(d);
@@ -89,12 +113,13 @@ bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
   dpb.sectorsPerFat = g.sectorsPerFat;
   if (c->kind == DriveKind::kRam || c->kind == DriveKind::kBernoulli) {
     dpb.unit = 0;  // the first unit of a driver of its own
+  } else if (d < 2) {
+    dpb.unit = d;  // the built-in driver always gives A: and B: its first two units
   } else {
-    // Units of the built-in driver: every floppy and fixed drive before this one.
-    uint8_t unit = 0;
-    for (uint8_t i = 0; i < d; ++i) {
+    uint8_t unit = 2;
+    for (uint8_t i = 2; i < d; ++i) {
       const auto* o = DriveConfigOf(i);
-      if (o && (o->kind == DriveKind::kFloppy || o->kind == DriveKind::kFixed)) ++unit;
+      if (o && o->kind == DriveKind::kFixed) ++unit;
     }
     dpb.unit = unit;
   }
@@ -104,6 +129,10 @@ bool GetDriveParameterBlock(uint8_t drive, DriveParameterBlock& dpb) {
 DosVersion GetDosVersion() {
   const auto& dos = pc::machine::Machine().dos;
   return {dos.major, dos.minor};
+}
+
+uint8_t GetBootDrive() {
+  return static_cast<uint8_t>(pc::machine::Machine().dos.bootDrive - 'A' + 1);
 }
 
 CountryInfo GetCountryInfo() {

@@ -118,6 +118,10 @@ struct Registers {
 Registers IoctlIsRemovable(uint8_t drive);  // 4408h, BL = drive (0 = current, 1 = A:)
 Registers IoctlIsRemote(uint8_t drive);  // 4409h
 Registers IoctlLogicalDriveOwner(uint8_t drive);  // 440Eh
+// INT 2Fh AX=150Bh, CX = drive index (0 = A:): with CD-ROM extensions loaded, BX = ADADh and AX
+// nonzero for a CD-ROM drive, AX = 0 for any other; without them BX stays 0. The extensions are
+// loaded when the machine has a CD-ROM drive or [dos] cdrom_extensions = true.
+Registers CdromDriveCheck(uint8_t driveIndex);
 
 // 32h: drive parameter block; returns false (AL=FFh) when the drive has none.
 struct DriveParameterBlock {
@@ -134,6 +138,8 @@ struct DosVersion {
   uint8_t minor = 0;  // raw minor as 30h returns it (e.g. 30 for 3.30)
 };
 DosVersion GetDosVersion();  // 30h
+// 3305h: DL, the drive DOS started from (1 = A:), from [dos] boot_drive.
+uint8_t GetBootDrive();
 
 // Country information (38h/6501h) and the upper-case table (6502h) for the machine's country.
 struct CountryInfo {
@@ -176,5 +182,11 @@ uint16_t SetVolumeLabel(uint8_t drive, std::string_view label);
 // errors gone, and what was read from the host forgotten (after the machine changed, or a child
 // ran). The machine's state stays.
 void ResetDos();
+// What DOS does when a program ends: its files are closed and its critical-error handler goes.
+// The recorded critical errors stay for whoever looks at the run.
+void EndDosProgram();
+// Forgets what was read from the drives' folders (attributes, labels, used space) after a child
+// program changed them; open files stay open and injected faults keep their counts.
+void RereadDrives();
 
 }  // namespace pc::dos

@@ -45,8 +45,16 @@ std::string UpperDosName(std::string_view name) {
   return out;
 }
 
+std::string CanonicalDosName(std::string_view name) {
+  std::string out = UpperDosName(name);
+  if (!out.empty() && out.back() == '.') out.pop_back();  // "README." is README
+  return out;
+}
+
 Device DeviceOf(std::string_view component) {
-  std::string_view base = component.substr(0, component.find_first_of(".:"));
+  if (!component.empty() && component.back() == ':') component.remove_suffix(1);
+  if (component.find(':') != std::string_view::npos) return Device::kNone;
+  std::string_view base = component.substr(0, component.find('.'));
   std::string up = UpperDosName(base);
   static constexpr std::array<std::pair<std::string_view, Device>, 12> kDevices = {{
       {"NUL", Device::kNul}, {"CON", Device::kCon}, {"PRN", Device::kPrn}, {"AUX", Device::kAux},
@@ -108,6 +116,7 @@ uint16_t ParseDosPath(std::string_view text, DosPath& path, bool wildcards) {
       // "NUL:" and "CON:" name devices, with the colon.
       bool colon = part.back() == ':';
       std::string_view name = colon ? part.substr(0, part.size() - 1) : part;
+      if (name.find(':') != std::string_view::npos) return bad;
       Device device = DeviceOf(name);
       if (device != Device::kNone) {
         if (!last) return kPathNotFound;
@@ -116,7 +125,7 @@ uint16_t ParseDosPath(std::string_view text, DosPath& path, bool wildcards) {
         return 0;
       }
       if (colon || !IsValidDosName(name, wildcards && last)) return bad;
-      path.parts.push_back(UpperDosName(name));
+      path.parts.push_back(CanonicalDosName(name));
     }
     if (last) break;
     text.remove_prefix(sep + 1);

@@ -16,6 +16,8 @@ enum class Device : uint8_t { kNone, kNul, kCon, kPrn, kAux, kCom, kLpt, kClock 
 bool IsValidDosName(std::string_view name, bool wildcards = false);
 // Upper-cases the ASCII letters of a name; other bytes stay.
 std::string UpperDosName(std::string_view name);
+// A valid name as DOS keeps it: upper case, without the dot of an empty extension.
+std::string CanonicalDosName(std::string_view name);
 // The device a path component names (NUL, CON, PRN, AUX, COM1-4, LPT1-3, CLOCK$), with or
 // without an extension or a trailing colon; kNone for an ordinary name.
 Device DeviceOf(std::string_view component);

@@ -14,6 +14,10 @@ namespace pc::dos {
 inline constexpr const char* kSidecarName = ".brim-attributes";
 
 const pc::machine::DriveConfig* DriveConfigOf(uint8_t drive);
+// A drive number as DOS calls take it (0 = the current drive, 1 = A:) as a drive (0 = A:).
+uint8_t DriveFromNumber(uint8_t number);
+// The drive whose unit and disks a letter uses: itself, or the drive it is a second letter of.
+uint8_t Physical(uint8_t drive);
 
 // Makes the drive usable for an operation: present (else kInvalidDrive), a disk in it and ready
 // (else a "not ready" critical error), and for writes not write-protected (a critical error too).
@@ -48,7 +52,7 @@ std::string StoredLabel(uint8_t drive);
 uint16_t StoreLabel(uint8_t drive, const std::string& label);
 
 // Forgets what was read from the host (sidecars, space, open roots), e.g. after a child ran or
-// the machine changed. Open handles stay valid.
+// the machine changed. Open handles stay valid; injected faults keep their counts.
 void RefreshDrives();
 
 }  // namespace pc::dos

@@ -99,7 +99,7 @@ uint16_t OpenHost(const Located& where, int flags, uint8_t access, int slot, Han
   r->drive = where.dos.drive;
   r->access = access;
   r->key = where.key;
-  if (const auto* c = DriveConfigOf(where.dos.drive)) {
+  if (const auto* c = DriveConfigOf(Physical(where.dos.drive))) {
     r->failRead = Named(c->faults.failRead, where.key);
     r->failWrite = Named(c->faults.failWrite, where.key);
   }
@@ -138,7 +138,7 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
 
 // The critical error of a faulty file: retried as long as the handler says so, within limits.
 CriticalOutcome FileFault(const OpenFileRecord& r, bool write) {
-  const auto* c = DriveConfigOf(r.drive);
+  const auto* c = DriveConfigOf(Physical(r.drive));
   uint8_t code = c ? c->faults.failCode : uint8_t{kCritGeneral};
   for (int attempt = 0; attempt < kRetryLimit; ++attempt) {
     CriticalOutcome o = RaiseCriticalError(r.drive, write, code);
@@ -198,7 +198,7 @@ uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done) {
   if (r->failRead) {
     CriticalOutcome o = FileFault(*r, false);
     if (o == CriticalOutcome::kIgnore) return 0;
-    const auto* c = DriveConfigOf(r->drive);
+    const auto* c = DriveConfigOf(Physical(r->drive));
     return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
   }
   while (done < buffer.size()) {
@@ -232,7 +232,7 @@ uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
       done = data.size();
       return 0;
     }
-    const auto* c = DriveConfigOf(r->drive);
+    const auto* c = DriveConfigOf(Physical(r->drive));
     return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
   }
   struct stat st{};

@@ -45,7 +45,7 @@ std::string FcbForm(std::string_view name, bool pattern) {
 }  // namespace
 
 bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
-  std::string p = FcbForm(pattern, true), n = FcbForm(UpperDosName(name), false);
+  std::string p = FcbForm(UpperDosName(pattern), true), n = FcbForm(UpperDosName(name), false);
   for (size_t i = 0; i < 11; ++i) {
     if (p[i] != '?' && p[i] != n[i]) return false;
   }

@@ -73,7 +73,7 @@ bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry
     if (name == "." || name == ".." || !IsValidDosName(name) || DeviceOf(name) != Device::kNone) {
       continue;
     }
-    HostEntry e{UpperDosName(name), name, false};
+    HostEntry e{CanonicalDosName(name), name, false};
     if (d->d_type == DT_DIR) {
       e.isDirectory = true;
     } else if (d->d_type != DT_REG) {

@@ -1,5 +1,6 @@
 #include "platform/dos/stream.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pc::dos {
@@ -164,6 +165,17 @@ bool Stream::ReadLine(std::string& line, size_t size) {
 
 size_t Stream::Read(std::span<uint8_t> buffer) {
   size_t done = 0;
+  if (!text_ && open_ && canRead_) {
+    if (!out_.empty() && !FlushWrites()) return 0;
+    while (done < buffer.size()) {  // binary: whole runs out of the buffer
+      if (inPos_ >= in_.size() && !FillBuffer()) break;
+      size_t n = std::min(buffer.size() - done, in_.size() - inPos_);
+      std::copy_n(in_.begin() + static_cast<std::ptrdiff_t>(inPos_), n, buffer.begin() + static_cast<std::ptrdiff_t>(done));
+      inPos_ += n;
+      done += n;
+    }
+    return done;
+  }
   while (done < buffer.size()) {
     int c = GetChar();
     if (c < 0) break;

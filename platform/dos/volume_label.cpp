@@ -1,5 +1,9 @@
 #include "platform/dos/volume_label.h"
 
+#include "platform/dos/critical.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+
 namespace pc::dos {
 namespace {
 std::string_view TrimRight(std::string_view s) {
@@ -21,17 +25,9 @@ std::string PackedLabel(std::string_view label) {
   return out;
 }
 
-}  // namespace pc::dos
-
-#include "platform/dos/critical.h"
-#include "platform/dos/dos.h"
-#include "platform/dos/drives.h"
-
-namespace pc::dos {
-
 uint16_t GetVolumeLabel(uint8_t drive, std::string& label) {
   label.clear();
-  uint8_t d = drive == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(drive - 1);
+  uint8_t d = DriveFromNumber(drive);
   int rootFd = -1;
   if (uint16_t e = EnterDrive(d, false, rootFd)) return e;
   label = StoredLabel(d);
@@ -40,7 +36,7 @@ uint16_t GetVolumeLabel(uint8_t drive, std::string& label) {
 }
 
 uint16_t SetVolumeLabel(uint8_t drive, std::string_view label) {
-  uint8_t d = drive == 0 ? pc::machine::State().currentDrive : static_cast<uint8_t>(drive - 1);
+  uint8_t d = DriveFromNumber(drive);
   if (label.size() > 11) return Failed(kAccessDenied);
   int rootFd = -1;
   if (uint16_t e = EnterDrive(d, true, rootFd)) return e;

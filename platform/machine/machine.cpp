@@ -1,6 +1,7 @@
 #include "platform/machine/machine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "platform/machine/machine_file.h"
@@ -24,7 +25,7 @@ MachineConfig DefaultMachine() {
   MachineConfig m;
   DriveConfig c;
   c.kind = DriveKind::kFixed;
-  c.disks.push_back({(std::filesystem::current_path() / "C").string(), false, true});
+  c.disks.push_back({.root = (std::filesystem::current_path() / "C").string(), .create = true});
   m.drives[2] = c;
   m.environment = {{"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "C:\\DOS"}};
   return m;
@@ -43,6 +44,7 @@ void FreshState(const MachineConfig& config, MachineState& state) {
   }
   for (int i = 0; i < 26; ++i) {
     state.diskIndex[i] = config.drives[i] ? config.drives[i]->insertedDisk : -1;
+    state.unitOwner[i] = static_cast<uint8_t>(i);
   }
 }
 
@@ -95,6 +97,17 @@ bool AddDriveWord(std::string_view word, std::string& error) {
   if (!ParseDriveWord(word, letter, drive, error)) return false;
   SetDrive(letter, std::move(drive));
   Ready().config.driveWords.emplace_back(word);
+  return true;
+}
+
+bool InsertDisk(char letter, int disk) {
+  auto& r = Ready();
+  int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  if (i < 0 || i >= 26 || !r.config.drives[i]) return false;
+  if (!IsRemovableKind(r.config.drives[i]->kind)) return false;
+  if (disk < -1 || disk >= static_cast<int>(r.config.drives[i]->disks.size())) return false;
+  if (r.state.diskIndex[i] != disk) r.state.currentDirectory[i].clear();  // a new disk: its root
+  r.state.diskIndex[i] = disk;
   return true;
 }
 

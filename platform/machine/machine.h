@@ -24,6 +24,7 @@ struct DiskConfig {
   std::string root;  // absolute host folder
   bool writeProtected = false;
   bool create = false;  // made on first use (the default machine's C:)
+  std::string label{};  // volume label, unless the disk's sidecar holds one
 };
 
 // Faults a drive can be given in the machine file, to run the programs' error paths for real.
@@ -43,8 +44,9 @@ struct DriveConfig {
   int insertedDisk = 0;  // the disk in the drive at start: index into disks, -1 none
   std::optional<uint64_t> totalBytes;  // size of the drive; default from the format or 100M
   std::optional<uint64_t> freeBytes;  // reported free space at start; default: tracking
-  std::string label;  // volume label of a fixed drive (removable disks keep theirs on the disk)
-  std::string substOf;  // subst drives: the letter they stand for (informational)
+  std::string label;  // volume label of the drive's disks, unless a disk has its own
+  std::string substOf;  // subst drives: the letter they stand for
+  char unitOf = 0;  // a second letter for another drive's unit (B: of a one-floppy machine)
   DriveFaults faults;
 };
 
@@ -78,6 +80,7 @@ struct MachineState {
   uint8_t currentDrive = 2;  // 0 = A:
   std::array<std::string, 26> currentDirectory;  // without drive and leading backslash
   std::array<int, 26> diskIndex{};  // removable drives: index into disks, -1 = no disk (door open)
+  std::array<uint8_t, 26> unitOwner{};  // drives with a second letter: the letter last used
 };
 
 // The machine in use. Before any Load/Use call it is the built-in default.
@@ -96,6 +99,9 @@ void UseMachine(MachineConfig config);
 bool AddDriveWord(std::string_view word, std::string& error);
 // Adds or replaces one drive; an empty optional removes it.
 void SetDrive(char letter, std::optional<DriveConfig> drive);
+// Puts disk `disk` (0 = the first of the drive's disks) into a removable drive, or with -1 opens
+// its door. False when the drive or the disk does not exist.
+bool InsertDisk(char letter, int disk);
 // Back to the built-in default machine and a fresh state.
 void ResetMachine();
 

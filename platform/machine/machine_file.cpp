@@ -189,8 +189,12 @@ struct Reader {
       if (auto* wp = (*t)["write_protected"].node()) {
         if (!Flag(*wp, where, disk.writeProtected)) return false;
       }
+      if (auto* l = (*t)["label"].node()) {
+        if (!Text(*l, where, disk.label)) return false;
+        if (disk.label.size() > 11) return Fail(where, "a volume label has at most 11 characters");
+      }
     } else {
-      return Fail(where, "a disk is a folder name or { root = ..., write_protected = ... }");
+      return Fail(where, "a disk is a folder name or { root = ..., label = ..., write_protected = ... }");
     }
     std::error_code ec;
     if (!fs::is_directory(disk.root, ec)) return Fail(where, "no folder " + disk.root);
@@ -300,6 +304,9 @@ struct Reader {
         ok = Paths(v, at, d.faults.failWrite);
       } else if (key == "fail_code") {
         ok = FailCode(v, at, d.faults.failCode);
+      } else if (key == "unit_of") {
+        ok = Letter(v, at, d.unitOf);
+        if (ok && d.unitOf == letter) ok = Fail(at, "a drive cannot be a second letter of itself");
       } else if (key == "subst") {
         char target = 0;
         ok = Letter(v, at, target);
@@ -313,6 +320,10 @@ struct Reader {
     }
     if (d.kind == DriveKind::kFloppy && d.format == FloppyFormat::kNone) {
       d.format = FloppyFormat::k1440K;
+    }
+    if (d.unitOf) {
+      if (!disks.empty()) return Fail(where, "a second letter of another drive has no disks");
+      d.kind = DriveKind::kFloppy;
     }
     if (disks.empty() && !IsRemovableKind(d.kind)) return Fail(where, "a fixed drive needs a root");
     if (disks.size() > 1 && !IsRemovableKind(d.kind)) {
@@ -419,6 +430,16 @@ bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string
       config.settings.push_back({section, k, ValueText(*v)});
     }
   }
+  for (int i = 0; i < 26; ++i) {
+    const auto& d = config.drives[i];
+    if (!d || !d->unitOf) continue;
+    const auto& target = config.drives[d->unitOf - 'A'];
+    if (!target || target->kind != DriveKind::kFloppy || target->unitOf) {
+      error = path + ": [drive." + std::string(1, static_cast<char>('A' + i)) +
+              "] unit_of: no floppy drive " + std::string(1, d->unitOf);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -460,7 +481,7 @@ bool ParseDriveWord(std::string_view word, char& letter, DriveConfig& drive, std
     error = "--drive " + std::string(word) + ": no folder " + root;
     return false;
   }
-  drive.disks.push_back({root, false});
+  drive.disks.push_back({.root = root});
   return true;
 }
 

@@ -32,6 +32,7 @@ bool SaveMachineState(const std::string& path, std::string& error) {
       out << "directory." << Letter(i) << "=" << s.currentDirectory[i] << "\n";
     }
     out << "disk." << Letter(i) << "=" << s.diskIndex[i] + 1 << "\n";
+    if (s.unitOwner[i] != i) out << "owner." << Letter(i) << "=" << Letter(s.unitOwner[i]) << "\n";
   }
   std::string temp = path + ".new";
   {
@@ -90,6 +91,10 @@ bool LoadMachineState(const std::string& path, std::string& error) {
     } else if (key.rfind("directory.", 0) == 0) {
       int i = LetterIndex(std::string_view(key).substr(10));
       if (i >= 0) s.currentDirectory[i] = value;
+    } else if (key.rfind("owner.", 0) == 0) {
+      int i = LetterIndex(std::string_view(key).substr(6));
+      int o = LetterIndex(value);
+      if (i >= 0 && o >= 0 && m.drives[o]) s.unitOwner[i] = static_cast<uint8_t>(o);
     } else if (key.rfind("disk.", 0) == 0) {
       int i = LetterIndex(std::string_view(key).substr(5));
       int n = std::atoi(value.c_str()) - 1;

@@ -65,7 +65,9 @@ TEST_F(VideoTest, DetectionAnswersFollowTheAdapter) {
     bios::ResetVideo();
     uint8_t code = 0;
     EXPECT_EQ(bios::DisplayCombination(&code), c.hasCombination) << c.name;
-    if (c.hasCombination) EXPECT_EQ(code, c.code) << c.name;
+    if (c.hasCombination) {
+      EXPECT_EQ(code, c.code) << c.name;
+    }
     EXPECT_EQ(bios::EgaInformation(0x10), c.egaBh) << c.name;
   }
 }

@@ -47,7 +47,9 @@ TEST(KeyScriptParse, ItemsOfEveryKind) {
   ASSERT_EQ(script.items.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(script.items[i].kind, expected[i].kind) << i;
-    if (expected[i].kind != ScriptItemKind::kDiskChange) EXPECT_EQ(script.items[i].word, expected[i].word) << i;
+    if (expected[i].kind != ScriptItemKind::kDiskChange) {
+      EXPECT_EQ(script.items[i].word, expected[i].word) << i;
+    }
   }
   EXPECT_EQ(script.items[6].change.drive, 'A');
   EXPECT_EQ(script.items[6].change.disk, 2);

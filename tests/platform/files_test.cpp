@@ -193,7 +193,7 @@ TEST(Find, Wildcards) {
   } cases[] = {{"*.*", "A.TXT", true},    {"*.*", "README", true},  {"*", "README", true},
                {"*", "A.TXT", false},     {"A*.T*", "ABC.TXT", true}, {"A*B.TXT", "AXB.TXT", true},
                {"A*B.TXT", "A.TXT", true}, {"????????.???", "ABCDEFGH.IJK", true},
-               {"?.TXT", "AB.TXT", false}, {"*.", "README", true}, {"*.", "A.B", false}};
+               {"?.TXT", "AB.TXT", false}, {"*.", "README", true}, {"*.", "A.B", false}, {"*.txt", "a.TXT", true}};
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
   }
@@ -215,6 +215,29 @@ TEST(Dates, HostTimeInLocalTime) {
   EXPECT_EQ(d2, date);
   EXPECT_EQ(t2, time);
   EXPECT_EQ(SetFileDateTime(h, 0, 0), kInvalidFunction);
+  CloseFile(h);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
+  TempMachine pc;
+  ASSERT_EQ(WriteAll("C:\\A.TXT", "a"), 0);
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
+  uint8_t a = 0;
+  ASSERT_EQ(GetAttributes("C:\\A.TXT", a), 0);
+  // What a child leaves in the sidecar.
+  pc.Write("C", ".brim-attributes", "01 A.TXT\n");
+  RereadDrives();
+  ASSERT_EQ(GetAttributes("C:\\A.TXT", a), 0);
+  EXPECT_EQ(a, kAttrReadOnly);
+  std::array<uint8_t, 4> buf{};
+  size_t done = 0;
+  EXPECT_EQ(ReadFile(h, buf, done), 0);  // the open file stayed open
+  EXPECT_EQ(done, 1u);
   CloseFile(h);
 }
 

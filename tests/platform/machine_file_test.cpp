@@ -40,7 +40,7 @@ cpu = "80486"
 video = "VGA"
 floppies = 2
 [drive.A]
-disks = ["disks/1", { root = "disks/2", write_protected = true }]
+disks = ["disks/1", { root = "disks/2", label = "DISK 2", write_protected = true }]
 format = "720K"
 [drive.C]
 root = "c"
@@ -63,6 +63,7 @@ label = "SYSTEM DISK"
   EXPECT_EQ(m.drives[0]->format, FloppyFormat::k720K);
   ASSERT_EQ(m.drives[0]->disks.size(), 2u);
   EXPECT_TRUE(m.drives[0]->disks[1].writeProtected);
+  EXPECT_EQ(m.drives[0]->disks[1].label, "DISK 2");
   EXPECT_EQ(m.drives[2]->freeBytes.value_or(0), 40u << 20);
   EXPECT_EQ(m.drives[2]->disks[0].root, pc.Host("c"));
   EXPECT_EQ(Setting("hardware", "video").value_or(""), "VGA");
@@ -71,6 +72,7 @@ label = "SYSTEM DISK"
   EXPECT_EQ(Setting("drive.C", "label").value_or(""), "SYSTEM DISK");
   EXPECT_EQ(Setting("programs", "MENUGRAFT.EXE").value_or(""), "menugraft");
   EXPECT_EQ(pc::dos::GetDosVersion().minor, 30);
+  EXPECT_EQ(pc::dos::GetBootDrive(), 3);
 }
 
 TEST_F(MachineFile, ErrorsSayWhere) {
@@ -85,6 +87,7 @@ TEST_F(MachineFile, ErrorsSayWhere) {
       {"[drive.C]\nroot = \".\"\nlabel = \"TWELVE CHARS\"\n", "11 characters"},
       {"[drive.C]\nkind = \"fixed\"\n", "needs a root"},
       {"[dos\n", "machine.toml:1"},
+      {"[drive.B]\nunit_of = \"A\"\n", "unit_of: no floppy drive A"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -39,6 +39,7 @@ TEST_F(PathRules, HostileOpens) {
       {"C:/DOS/README.TXT", 0},        // forward slashes
       {"C:\\DOS\\..\\CONFIG.SYS", 0},
       {"C:\\.\\CONFIG.SYS", 0},
+      {"C:\\DOS.\\README.TXT", 0},        // an empty extension's dot is no part of the name
       {"CONFIG.SYS", 0},               // relative to C:\ //
       {"C:\\..", kPathNotFound},
       {"C:\\..\\SECRET\\PASSWD", kPathNotFound},
@@ -60,6 +61,9 @@ TEST_F(PathRules, HostileOpens) {
       {"", kPathNotFound},
       {"C:\\.brim-attributes", kFileNotFound},
       {"C:\\CONFIG.SYS\\X", kPathNotFound},
+      {"C:\\CON::", kFileNotFound},
+      {"NUL:1*", kFileNotFound},
+      {"C:\\A:B", kFileNotFound},
   };
   for (const auto& c : cases) {
     Handle h = 0;
@@ -67,6 +71,15 @@ TEST_F(PathRules, HostileOpens) {
     EXPECT_EQ(e, c.error) << c.path;
     if (e == 0) CloseFile(h);
   }
+}
+
+TEST_F(PathRules, TextEndsAtNul) {
+  using namespace std::string_view_literals;
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("C:\\CONFIG.SYS\0\\..\\..\\SECRET"sv, kOpenRead, h), 0);
+  CloseFile(h);
+  EXPECT_EQ(OpenFile("\0C:\\CONFIG.SYS"sv, kOpenRead, h), kPathNotFound);
+  EXPECT_EQ(OpenFile(std::string(200, 'A'), kOpenRead, h), kPathNotFound);  // over 127 bytes
 }
 
 TEST_F(PathRules, DevicesAreDevices) {

@@ -3,13 +3,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "meridune/script/compiler.h"
+#include "meridune/script/language_module.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/statement_list.h"
@@ -19,6 +23,27 @@
 #include "platform/program.h"
 
 namespace meridune::test {
+
+// The English module that the build makes and ships.
+inline std::vector<std::uint8_t> EnglishModule() {
+  std::ifstream in(BRIM_BIN_DIR "/ENGLISH.LRM", std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Loads the English module as the engine's messages, as start-up does.
+inline void LoadEnglishModule() {
+  std::vector<std::uint8_t> bytes = EnglishModule();
+  std::size_t position = 0;
+  int result = ReadLanguageModule(
+      [&](std::span<std::uint8_t> buffer) {
+        std::size_t count = std::min(buffer.size(), bytes.size() - position);
+        std::memcpy(buffer.data(), bytes.data() + position, count);
+        position += count;
+        return count;
+      },
+      LanguageModule);
+  ASSERT_EQ(result, 0) << "ENGLISH.LRM not built";
+}
 
 // One node per line, numbered from 0; an empty line becomes a node without text, as the reader
 // makes it.
@@ -57,6 +82,7 @@ class ScriptTest : public ::testing::Test {
     SystemFileEditState = {};
     ScriptPosition = {};
     ReadProgress = {};
+    LoadEnglishModule();
     pc::dos::SetConsoleSink([this](std::string_view bytes) { console.append(bytes); });
   }
   void TearDown() override { pc::dos::SetConsoleSink({}); }

@@ -48,8 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { EXPECT_EQ(SystemValues.InstallFromDirectory, "B:\\SRC"); }},
         AssignmentCase{"InstallFromDirectoryBadForm", "[InstallFromDirectory] :=x", 31, Error(77)},
         AssignmentCase{"InstallFromDirectoryMissing", "[InstallFromDirectory]", 31, Error(80)},
-        AssignmentCase{"InstallFromDirectoryCutTo79", "[InstallFromDirectory] := C:\\" + std::string(90, 'D'), 0, "",
-                       [] { EXPECT_EQ(SystemValues.InstallFromDirectory.size(), 79u); }},
+        // A directory too long for its field is refused, never cut into another directory's name.
+        AssignmentCase{"InstallFromDirectoryTooLong", "[InstallFromDirectory] := C:\\" + std::string(90, 'D'), 31,
+                       Error(87), [] { EXPECT_EQ(SystemValues.InstallFromDirectory, ""); }},
+        AssignmentCase{"InstallationDirectoryTooLong", "[InstallationDirectory] := C:\\" + std::string(77, 'D'), 31,
+                       Error(87), [] { EXPECT_EQ(SystemValues.InstallationDirectory, ""); }},
+        AssignmentCase{"InstallationDirectoryFitsAfterCollapsing",
+                       "[InstallationDirectory] := C:\\\\\\" + std::string(76, 'D'), 0, "",
+                       [] { EXPECT_EQ(SystemValues.InstallationDirectory.size(), 79u); }},
+        AssignmentCase{"WindowsDirectoryTooLong", "[WindowsDirectory] := C:\\" + std::string(78, 'W'), 31,
+                       Error(87), [] { EXPECT_EQ(SystemValues.WindowsDirectory, ""); }},
         AssignmentCase{"InstallationDirectory", "[InstallationDirectory] := d:\\\\APP\\\\\\SUB", 0, "",
                        [] {
                          EXPECT_EQ(SystemValues.InstallationDirectory, "d:\\APP\\SUB");

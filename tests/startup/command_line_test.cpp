@@ -130,7 +130,9 @@ TEST(CommandLine, ScriptNamePlacedInContainerDirectory) {
     RunSettings.ContainerPath = c.container;
     RunSettings.ScriptFileName = c.script;
     EXPECT_EQ(PlaceScriptName(), c.ok) << c.container;
-    if (c.ok) EXPECT_EQ(RunSettings.ScriptFileName, c.placed);
+    if (c.ok) {
+      EXPECT_EQ(RunSettings.ScriptFileName, c.placed);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // Whole start-ups on a throw-away emulated PC, with containers built by the kit.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,14 @@ struct StartRun {
 
 std::string Bytes(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
+std::vector<std::uint8_t> EnglishModule() {
+  std::ifstream in(BRIM_BIN_DIR "/ENGLISH.LRM", std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string Container(kit::ContainerParts parts) {
   if (parts.leading.empty()) parts.leading.assign(3000, 'M');
+  if (parts.languageModule.empty()) parts.languageModule = EnglishModule();
   return Bytes(kit::BuildContainer(parts));
 }
 

@@ -51,7 +51,7 @@ class TempMachine {
     std::filesystem::create_directories(Host(dir));
     pc::machine::DriveConfig d;
     d.kind = kind;
-    d.disks.push_back({Host(dir), false, false});
+    d.disks.push_back({.root = Host(dir)});
     return d;
   }
   void AddFixed(char letter, const std::string& dir,
@@ -67,7 +67,7 @@ class TempMachine {
     d.format = format;
     for (const auto& disk : disks) {
       std::filesystem::create_directories(Host(disk));
-      d.disks.push_back({Host(disk), false, false});
+      d.disks.push_back({.root = Host(disk)});
     }
     d.insertedDisk = d.disks.empty() ? -1 : 0;
     config_.drives[letter - 'A'] = d;

@@ -1,0 +1,7 @@
+#include "meridune/screen/screen_settings.h"
+
+namespace meridune {
+
+ScreenSettings Screen;
+
+}  // namespace meridune

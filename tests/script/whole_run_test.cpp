@@ -1,0 +1,88 @@
+// Whole runs of meridune on an emulated PC: the container carries the script, and the run ends
+// with the exit code that the script's flow gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/container_writer.h"
+#include "meridune/script/command_line.h"
+#include "meridune/script/compiler.h"
+#include "meridune/script/flow_control.h"
+#include "meridune/script/run_settings.h"
+#include "meridune/script/script_level.h"
+#include "meridune/script/script_reader.h"
+#include "meridune/script/start_engine.h"
+#include "meridune/script/system_variables.h"
+#include "meridune/system/hardware_profile.h"
+#include "platform/dos/console.h"
+#include "platform/program.h"
+#include "tests/script/script_fixture.h"
+#include "tests/support/temp_machine.h"
+
+namespace meridune {
+namespace {
+
+struct WholeRunCase {
+  const char* name;
+  std::string script;
+  int exitCode;
+  std::string console;  // after the program name
+};
+
+class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
+ protected:
+  TempMachine pc;
+
+  int Start(const std::string& script) {
+    RunSettings = RunSettingsRecord{};
+    StartupWords = StartupWordsRecord{};
+    HardwareProfile = HardwareProfileRecord{};
+    ScriptSources = ScriptSourcesRecord{};
+    ScriptPosition = ScriptPositionRecord{};
+    CompilerState = CompilerStateRecord{};
+    IfFlags.fill(0);
+    SelectorFlags.fill(0);
+    CallStack = CallStackRecord{};
+    SystemValues = SystemValuesRecord{};
+    kit::ContainerParts parts;
+    parts.leading.assign(3000, 'M');
+    parts.script = script;
+    parts.languageModule = test::EnglishModule();
+    std::vector<std::uint8_t> container = kit::BuildContainer(parts);
+    pc.Write("C", "INSTALL.EXE", std::string(container.begin(), container.end()));
+    pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
+    int exitCode = -1;
+    try {
+      StartEngine(std::vector<std::string>{"C:\\INSTALL.EXE"});
+    } catch (const pc::ProgramEnd& end) {
+      exitCode = end.exitCode;
+    }
+    pc::dos::SetConsoleSink({});
+    return exitCode;
+  }
+
+  std::string console;
+};
+
+TEST_P(WholeRun, EndsWithTheScriptsExitCode) {
+  EXPECT_EQ(Start(GetParam().script), GetParam().exitCode) << console;
+  EXPECT_EQ(console, "\nINSTALL\n" + GetParam().console);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, WholeRun,
+    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255, "\n"},
+                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0, "\n"},
+                      WholeRunCase{"AssignedExitCodeReplacesEndScriptsZero",
+                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44, "\n"},
+                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255, "\n"},
+                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255, "\n"},
+                      WholeRunCase{"CompileError", "Beep\r\nFrobnicate\r\n", 13, "\nError Code 2025 on line 2\n"},
+                      WholeRunCase{"ScriptError", "[BootDrive] := cd\r\nEndScript\r\n", 31,
+                                   "\n\nOn script line 1 we had a problem:\n \nError Code 2016\n \n"
+                                   " Press a key to continue.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace meridune
