@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/keyboard_bridge.h"
 #include "platform/dos/environment.h"
 #include "platform/front/disk_change.h"
 #include "platform/front/front_end.h"
@@ -58,6 +59,8 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
   int code = 0;
   try {
     front::StartFrontEnd(options.front);  // it may end the run itself
+    // A child's keyboard is its parent's, scripted keys included, unless it has a script of its own.
+    if (options.front.keyScript.empty()) dos::UseParentKeyboard();
     code = dosMain(options.commandLine);
   } catch (const ProgramEnd& end) {
     code = end.exitCode;

@@ -101,6 +101,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
       if (!take(options.front.keyScript)) return false;
     } else if (optionName == "--transcript") {
       if (!take(options.front.transcript)) return false;
+    } else if (optionName == "--transcript-attributes") {
+      options.front.transcriptAttributes = true;
     } else if (optionName == "--screen") {
       std::string kind;
       if (!take(kind)) return false;
@@ -113,7 +115,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
     } else {
       error = "unknown option " + std::string(optionName) +
               " (host options: --machine FILE, --drive X=DIR[,KIND], --keys FILE, "
-              "--screen terminal|none, --transcript FILE, --)";
+              "--screen terminal|none, --transcript FILE, --transcript-attributes, --)";
       return false;
     }
   }

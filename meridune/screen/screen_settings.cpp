@@ -4,4 +4,17 @@ namespace meridune {
 
 ScreenSettings Screen;
 
+FrameChars FrameCharsOf(int16_t style, std::uint8_t backgroundChar) {
+  switch (style) {
+    case kFrameSingle: return kSingleFrame;
+    case kFrameDouble: return kDoubleFrame;
+    case kFrameWide: return kWideFrame;
+    default: {
+      FrameChars none;
+      none.fill(backgroundChar);
+      return none;
+    }
+  }
+}
+
 }  // namespace meridune

@@ -2,12 +2,10 @@
 #pragma once
 #include <string_view>
 
+#include "meridune/screen/main_screen.h"   // InitWindowing
+#include "meridune/screen/screen_cells.h"  // SetCursorVisible
+
 namespace meridune {
-
-void SetCursorVisible(bool visible);
-
-// Brings up the windowing: the main screen, the box stack, the saved DOS screen.
-void InitWindowing();
 
 // Marks the screen as used, so the exit handler restores the DOS screen.
 void MarkScreenUsed();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "meridune/screen/screen_commands.h"
 #include "meridune/script/flow_control.h"
 
 namespace meridune {
@@ -11,6 +12,7 @@ namespace {
 // Handlers plug in here, by command name, as they are built.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
+      {IndexOf("ClearScreen"), HandleClearScreen},
       {IndexOf("Do"), HandleDo},
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
@@ -19,8 +21,23 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("PressAnyKey"), HandlePressAnyKey},
       {IndexOf("Procedure"), HandleProcedure},
       {IndexOf("Return"), HandleReturn},
+      {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
+      {IndexOf("SetBackgroundCharTo"), HandleSetBackgroundCharTo},
+      {IndexOf("SetBottomLineAttrTo"), HandleSetBottomLineAttrTo},
+      {IndexOf("SetBottomLineTo"), HandleSetBottomLineTo},
+      {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
+      {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
+      {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
+      {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
+      {IndexOf("SetPopupBorderTo"), HandleSetPopupBorderTo},
+      {IndexOf("SetScreenAttrTo"), HandleSetScreenAttrTo},
+      {IndexOf("SetShadowAttrTo"), HandleSetShadowAttrTo},
+      {IndexOf("SetShadows"), HandleSetShadows},
+      {IndexOf("SetTopLineAttrTo"), HandleSetTopLineAttrTo},
+      {IndexOf("SetTopLineTo"), HandleSetTopLineTo},
       {IndexOf("SoLong"), HandleEndScript},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};

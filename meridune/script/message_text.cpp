@@ -14,8 +14,12 @@ namespace {
 // table of the shipped English texts.
 std::string_view BuiltInText(int n) {
   switch (n) {
+    case 41: return "Please close drive %1's door or check the disk.";
+    case 58: return "One moment, please...";
     case 125: return ".c Press a key to continue.";
     case 129: return "On script line %1 we had a problem:";
+    case 152: return "Unable to set up window.";
+    case 206: return ".cTo quit trying, press <Esc>.";
     case 210: return "Error Code %1";
     case 213: return "Error Code %1 on line %2";
     default: return "Unrecognized error";

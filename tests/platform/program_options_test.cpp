@@ -22,7 +22,7 @@ struct Argv {
 
 TEST(HostOptions, OptionsThenDosCommandLine) {
   Argv a{"/usr/bin/meridune", "--machine", "m.toml", "--drive", "A=disk", "--drive=D=d,ram",
-         "--keys", "k.txt", "--screen", "none", "--transcript", "t.txt",
+         "--keys", "k.txt", "--screen", "none", "--transcript", "t.txt", "--transcript-attributes",
          "A:\\INSTALL.EXE", "ON", "DRIVE", "C"};
   pc::HostOptions o;
   std::string error;
@@ -32,6 +32,7 @@ TEST(HostOptions, OptionsThenDosCommandLine) {
   EXPECT_EQ(o.front.keyScript, "k.txt");
   EXPECT_EQ(o.front.screen, pc::front::ScreenKind::kNone);
   EXPECT_EQ(o.front.transcript, "t.txt");
+  EXPECT_TRUE(o.front.transcriptAttributes);
   EXPECT_EQ(o.commandLine.argv, (std::vector<std::string>{"A:\\INSTALL.EXE", "ON", "DRIVE", "C"}));
   EXPECT_EQ(o.commandLine.tail, " ON DRIVE C");
 }

@@ -23,6 +23,9 @@
 namespace meridune {
 namespace {
 
+// What start-up prints once the windowing starts: the probe for an ANSI console driver.
+const std::string AnsiProbe = "\x1b[9;9H";
+
 struct WholeRunCase {
   const char* name;
   std::string script;
@@ -72,15 +75,15 @@ TEST_P(WholeRun, EndsWithTheScriptsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, WholeRun,
-    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255, "\n"},
-                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0, "\n"},
+    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255, "\n" + AnsiProbe},
+                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0, "\n" + AnsiProbe},
                       WholeRunCase{"AssignedExitCodeReplacesEndScriptsZero",
-                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44, "\n"},
-                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255, "\n"},
-                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255, "\n"},
+                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44, "\n" + AnsiProbe},
+                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255, "\n" + AnsiProbe},
+                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255, "\n" + AnsiProbe},
                       WholeRunCase{"CompileError", "Beep\r\nFrobnicate\r\n", 13, "\nError Code 2025 on line 2\n"},
                       WholeRunCase{"ScriptError", "[BootDrive] := cd\r\nEndScript\r\n", 31,
-                                   "\n\nOn script line 1 we had a problem:\n \nError Code 2016\n \n"
+                                   "\n" + AnsiProbe + "\nOn script line 1 we had a problem:\n \nError Code 2016\n \n"
                                    " Press a key to continue.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,53 @@
+#include "meridune/screen/screen_commands.h"
+
+#include <string>
+
+#include "meridune/screen/keys.h"
+#include "meridune/screen/main_screen.h"
+#include "meridune/screen/screen_setters.h"
+#include "meridune/screen/window_text.h"
+#include "meridune/script/interpreter.h"
+#include "meridune/script/message_text.h"
+#include "meridune/script/script_errors.h"
+#include "meridune/script/script_level.h"
+
+namespace meridune {
+
+namespace {
+
+constexpr int kArgumentMissing = 163;
+
+// The statement's text from its first argument on; a command without one is script error 163.
+std::string Argument() {
+  if (!HasArgument(0)) ReportScriptError(kArgumentMissing, ScriptPosition.CurrentLine + 1);
+  return std::string(ArgumentRest(0));
+}
+
+}  // namespace
+
+void HandleClearScreen() { DrawMainScreen(); }
+
+// The prompt without its centring prefix, then a key. Ctrl-X asks whether to quit once the
+// question boxes exist; until then it is a key like any other.
+void HandlePressAnyKey() {
+  std::string prompt = MessageText(125);
+  WriteToWindow(prompt.size() > 3 ? std::string_view(prompt).substr(3) : std::string_view());
+  while (GetKey(0) == 0) {
+  }
+}
+void HandleSetAttentionAttrTo() { SetAttentionAttr(Argument()); }
+void HandleSetBackgroundCharTo() { SetBackgroundChar(Argument()); }
+void HandleSetBottomLineAttrTo() { SetBottomLineAttr(Argument()); }
+void HandleSetBottomLineTo() { SetBottomLineText(Argument()); }
+void HandleSetExitMessageTo() { SetExitMessage(Argument()); }
+void HandleSetMainBorderTo() { SetMainBorderStyle(Argument()); }
+void HandleSetMonoMenuAttrTo() { SetMonoMenuAttr(Argument()); }
+void HandleSetPopupAttrTo() { SetPopupAttr(Argument()); }
+void HandleSetPopupBorderTo() { SetPopupBorderStyle(Argument()); }
+void HandleSetScreenAttrTo() { SetScreenAttr(Argument()); }
+void HandleSetShadowAttrTo() { SetShadowAttr(Argument()); }
+void HandleSetShadows() { SetShadowsOnOff(Argument()); }
+void HandleSetTopLineAttrTo() { SetTopLineAttr(Argument()); }
+void HandleSetTopLineTo() { SetTopLineText(Argument()); }
+
+}  // namespace meridune

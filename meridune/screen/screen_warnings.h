@@ -1,0 +1,11 @@
+// The windowing's own fatal warnings: a box that cannot be set up.
+#pragma once
+
+namespace meridune {
+
+// Message 152 as a warning, then the program ends (exit code 31 unless the script assigned one).
+[[noreturn]] void StopUnableToSetUpWindow();
+// Message 152 as a warning, then the script ends as ExitScript ends it.
+[[noreturn]] void StopScriptUnableToSetUpWindow();
+
+}  // namespace meridune
