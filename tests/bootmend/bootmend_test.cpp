@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/exec.h"
 #include "tests/bootmend/bootmend_run.h"
 #include "tools/bootmend/drive_search.h"
 
@@ -70,6 +71,25 @@ TEST(BootmendFiles, CtrlZEndsTheOldFile) {
   machine.Write("C", "CONFIG.SYS", "FILES=50\r\nBUFFERS=40\r\n\x1a" "FILES=10\r\n");
   EXPECT_EQ(RunBootmend({"386", "5", "none"}).exitCode, 1);
   EXPECT_EQ(machine.Read("C", "CONFIG.SYS"), "FILES=50\r\nBUFFERS=40\r\n");
+}
+
+// Started as a script starts it: DOS runs C:\BOOTMEND.EXE as a program of its own, whose exit
+// code comes back as the return code.
+TEST(BootmendFiles, RunsAsADosProgram) {
+  TempMachine machine;
+  test::UseDrives(machine, "");
+  machine.Write("C", "BOOTMEND.EXE", "MZ");
+  machine.Write("C", "COMMAND.COM", "MZ");
+  machine.Write("C", "CONFIG.SYS", "FILES=30\r\nBUFFERS=40\r\n");
+  ASSERT_EQ(pc::dos::ExecProgram("C:\\BOOTMEND.EXE", " 386 5 none"), pc::dos::kOk);
+  EXPECT_EQ(pc::dos::GetReturnCode() & 0xFF, 1);
+  EXPECT_EQ(machine.Read("C", "CONFIG.SYS"), "FILES=50\r\nBUFFERS=40\r\n");
+  std::string console;
+  pc::dos::ChildConsole capture;
+  capture.output = [&](std::string_view bytes) { console += bytes; };
+  ASSERT_EQ(pc::dos::ExecProgram("C:\\BOOTMEND.EXE", " a 386", nullptr, capture), pc::dos::kOk);
+  EXPECT_EQ(pc::dos::GetReturnCode() & 0xFF, 255);
+  EXPECT_EQ(console, kTooFew);
 }
 
 // Each drive holds the directory in some form; the first with a normal file in it counts.
