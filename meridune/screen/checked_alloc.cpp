@@ -2,16 +2,29 @@
 
 #include <new>
 
+#include "meridune/script/run_settings.h"
+#include "meridune/system/machine_queries.h"
 #include "platform/program.h"
 
 namespace meridune {
 
-std::vector<uint8_t> CheckedAlloc(uint16_t size) {
+bool OutOfMemory = false;
+
+void StopOutOfMemory() {
+  OutOfMemory = true;
+  pc::EndProgram(ScriptExitCode(255));
+}
+
+std::vector<std::uint8_t> CheckedAlloc(std::size_t size) {
+  if (size > kLargestAllocation) StopOutOfMemory();
+  if (static_cast<std::size_t>(GetFreeRunMemory()) < size) StopOutOfMemory();
   try {
-    return std::vector<uint8_t>(size);
+    return std::vector<std::uint8_t>(size);
   } catch (const std::bad_alloc&) {
-    pc::EndProgram(255);
+    StopOutOfMemory();
   }
 }
+
+void FreeBlock(std::vector<std::uint8_t>& block) { std::vector<std::uint8_t>().swap(block); }
 
 }  // namespace meridune

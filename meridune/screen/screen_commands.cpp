@@ -4,6 +4,8 @@
 
 #include "meridune/screen/keys.h"
 #include "meridune/screen/main_screen.h"
+#include "meridune/screen/message_boxes.h"
+#include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_setters.h"
 #include "meridune/screen/window_text.h"
 #include "meridune/script/interpreter.h"
@@ -27,13 +29,14 @@ std::string Argument() {
 
 void HandleClearScreen() { DrawMainScreen(); }
 
-// The prompt without its centring prefix, then a key. Ctrl-X asks whether to quit once the
-// question boxes exist; until then it is a key like any other.
+// The prompt without its centring prefix, then a key; Ctrl-X asks whether to quit.
 void HandlePressAnyKey() {
   std::string prompt = MessageText(125);
   WriteToWindow(prompt.size() > 3 ? std::string_view(prompt).substr(3) : std::string_view());
-  while (GetKey(0) == 0) {
+  std::uint16_t key = 0;
+  while ((key = GetKey(0)) == 0) {
   }
+  if (key == kKeyCtrlX) ConfirmAbort();
 }
 void HandleSetAttentionAttrTo() { SetAttentionAttr(Argument()); }
 void HandleSetBackgroundCharTo() { SetBackgroundChar(Argument()); }

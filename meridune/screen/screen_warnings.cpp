@@ -4,31 +4,36 @@
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
-#include "meridune/script/windowing_state.h"
-#include "platform/dos/console.h"
+#include "meridune/script/script_errors.h"
+#include "meridune/script/script_level.h"
+#include "platform/program.h"
 
 namespace meridune {
 
 namespace {
 
-// The warning box with its question comes with the script warnings; until then the text is
-// printed once the DOS screen is back, and the run ends as after the warning.
-void Warn(const std::string& text) {
-  if (WindowingUp) {
-    PendingFatalText += text;
-  } else {
-    pc::dos::ConsoleWrite(text);
-  }
-}
+// The warning opens a box of its own; should that one fail too, the text goes to the console and
+// the run ends rather than asking again.
+bool Warning = false;
 
-std::string UnableText() { return "\n" + MessageText(152) + "\n"; }
+void Warn() {
+  if (Warning) StopWithConsoleText("\n" + MessageText(152) + "\n", ScriptExitCode(31));
+  struct Raised {
+    Raised() { Warning = true; }
+    ~Raised() { Warning = false; }
+  } raised;
+  AskContinueAfterWarning(MessageText(152), ScriptPosition.CurrentLine + 1);
+}
 
 }  // namespace
 
-void StopUnableToSetUpWindow() { StopWithConsoleText(UnableText(), ScriptExitCode(31)); }
+void StopUnableToSetUpWindow() {
+  Warn();
+  pc::EndProgram(ScriptExitCode(31));
+}
 
 void StopScriptUnableToSetUpWindow() {
-  Warn(UnableText());
+  Warn();
   ExitScript(false);
 }
 

@@ -38,6 +38,11 @@ struct WindowingStateRecord {
   int InputFieldRow = 0;
   bool StaticBoxMode = false;  // the box's cells are not saved
   bool WindowStackFull = false;
+  // Window text that filled a frameless screen's last column leaves the cursor one column right of
+  // the screen, where the hardware cursor cannot go: that column and its row are kept here.
+  int TextColumnPastEdge = 0;
+  int TextRowPastEdge = 0;
+  int MaxRows = 0;  // the most rows a scrolling list shows; 0: as many as fit
 };
 extern WindowingStateRecord WindowingState;
 

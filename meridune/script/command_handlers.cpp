@@ -4,6 +4,8 @@
 
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/flow_control.h"
+#include "meridune/script/text_expansion.h"
+#include "meridune/script/variables.h"
 
 namespace meridune {
 
@@ -13,6 +15,7 @@ namespace {
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
       {IndexOf("ClearScreen"), HandleClearScreen},
+      {IndexOf("DefineVariables"), RunDefineVariables},
       {IndexOf("Do"), HandleDo},
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
@@ -38,6 +41,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetShadows"), HandleSetShadows},
       {IndexOf("SetTopLineAttrTo"), HandleSetTopLineAttrTo},
       {IndexOf("SetTopLineTo"), HandleSetTopLineTo},
+      {IndexOf("SetExpansionOverride"), HandleSetExpansionOverride},
       {IndexOf("SoLong"), HandleEndScript},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};

@@ -124,9 +124,9 @@ int ReadLanguageModule(const ModuleReader& read, LanguageModuleState& module) {
 
   LanguageModuleState loaded;
   loaded.ModuleOffset = module.ModuleOffset;
-  loaded.IndexBlock = CheckedAlloc(static_cast<uint16_t>(indexSize + lrm::kBlockSpare));
-  loaded.TextBlock = CheckedAlloc(static_cast<uint16_t>(textSize + lrm::kBlockSpare));
-  std::vector<uint8_t> packed = CheckedAlloc(static_cast<uint16_t>(packedSize + lrm::kBlockSpare));
+  loaded.IndexBlock = CheckedAlloc(indexSize + lrm::kBlockSpare);
+  loaded.TextBlock = CheckedAlloc(textSize + lrm::kBlockSpare);
+  std::vector<uint8_t> packed = CheckedAlloc(packedSize + lrm::kBlockSpare);
   auto workspace = std::make_unique<Method11Workspace>();
   InitMethod11(*workspace);
 

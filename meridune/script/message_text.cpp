@@ -14,11 +14,17 @@ namespace {
 // table of the shipped English texts.
 std::string_view BuiltInText(int n) {
   switch (n) {
+    case 2: return "Y";
+    case 4: return "N";
     case 41: return "Please close drive %1's door or check the disk.";
+    case 44: return ".c Please confirm that you wish to quit installing.";
+    case 56: return "Is drive %1 a removeable disk type with a door handle?";
     case 58: return "One moment, please...";
     case 125: return ".c Press a key to continue.";
+    case 126: return ".c Press \"Y\" for Yes or \"N\" for No";
     case 129: return "On script line %1 we had a problem:";
     case 152: return "Unable to set up window.";
+    case 198: return ".c Press \"Y\" for Yes, \"N\" for No or %1 to quit.";
     case 206: return ".cTo quit trying, press <Esc>.";
     case 210: return "Error Code %1";
     case 213: return "Error Code %1 on line %2";

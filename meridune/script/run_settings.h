@@ -40,6 +40,9 @@ struct RunSettingsRecord {
   char InstallFromDrive = 0;
   std::uint8_t ExitCode = 31;  // used by fatal stops once ExitCodeAssigned is set
   std::uint8_t ExitCodeAssigned = 0;
+  std::uint8_t AllowExit = 1;    // Ctrl-X in a box asks whether to quit
+  std::uint8_t AllowEscape = 0;  // Esc may leave a box, and then sets Escaped
+  std::uint8_t Escaped = 0;      // read and cleared by the condition ESCAPED
 };
 
 extern RunSettingsRecord RunSettings;

@@ -36,7 +36,7 @@ void FinishLine(bool scan) {
   node->CaseSelector = 0;
   node->Line = static_cast<std::uint16_t>(r.LineCounter - 1);
   if (!line.empty()) {
-    if (scan) ScanBuiltInVariableReferences(line, static_cast<int>(r.LineCounter));
+    if (scan) ScanBuiltinReferences(line, static_cast<int>(r.LineCounter));
     if (!RunSettings.ScriptVideoLocked) {
       if (EqualsNoCase(line, "SetDirectVideo On")) RunSettings.DirectVideo = 1;
       if (EqualsNoCase(line, "SetDirectVideo Off")) RunSettings.DirectVideo = 0;

@@ -13,6 +13,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
+#include "meridune/script/system_variables.h"
 #include "meridune/system/hardware_profile.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
@@ -102,7 +103,7 @@ void ReadScript(bool readScript) {
   container.open = true;
 
   ScriptSources.ContainerDirectory = DirectoryOf(s.ContainerPath);
-  ScriptSources.InstallFromDirectory = ScriptSources.ContainerDirectory;
+  SystemValues.InstallFromDirectory = ScriptSources.ContainerDirectory;  // the script may change it
   if (!HardwareProfile.DosBefore30()) {
     // A relative -DP path names no drive: the source is then the current drive.
     if (s.InstallFromDrive == 0) {
@@ -127,7 +128,7 @@ void ReadScript(bool readScript) {
   ScriptSources.LibraryDataOffset = trailer.LibraryDataOffset;
   ScriptSources.LibraryDirectoryOffset = trailer.LibraryDirectoryOffset;
   LoadModule(container.handle, trailer);
-  ScriptSources.OutOfMemoryText = MessageText(78);
+  ScriptSources.OutOfMemoryText = MessageTextLines(78);
   if (s.QueueFromCommandLine) return;
 
   if (trailer.LibraryDataOffset != 0) ScriptSources.LibraryInContainer = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "meridune/script/statement_list.h"
 
@@ -16,12 +17,11 @@ inline constexpr std::uint32_t ScriptChunkSize = 4095;
 // Where the container's parts are, as the trailer and the checks of its tags found them.
 struct ScriptSourcesRecord {
   std::string ContainerDirectory;  // fixed for the run; ends in '\' unless empty
-  std::string InstallFromDirectory;  // [InstallFromDirectory]: starts as ContainerDirectory
   bool LibraryInContainer = false;
   std::uint32_t LibraryHeaderOffset = 0;
   std::uint32_t LibraryDataOffset = 0;
   std::uint32_t LibraryDirectoryOffset = 0;
-  std::string OutOfMemoryText;  // message 78, held for the exit handler's report
+  std::vector<std::string> OutOfMemoryText;  // message 78, held for the exit handler's report
 };
 
 extern ScriptSourcesRecord ScriptSources;

@@ -60,7 +60,11 @@ void Trace(const char* line) {
     DriveMapEntry& entry = DriveMap[s.InstallationDrive - 'A'];
     entry.DriveClass = kDrivePresent;
     std::string letter(1, s.InstallationDrive);
-    bool removable = AskYesNo(-1, -1, "NONE", MessageText(56, {letter}));
+    bool removable = false;
+    {
+      PopupInAttentionColours attention;
+      removable = AskYesNo(-1, -1, "NONE", MessageTextLines(56, {letter}));
+    }
     entry.DriveMedia = removable ? kMediaRemovable : kMediaFixed;
   }
   Trace("Calling script interpreter\n");

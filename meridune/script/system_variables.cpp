@@ -1,6 +1,7 @@
 #include "meridune/script/system_variables.h"
 
 #include <limits>
+#include <utility>
 
 #include "meridune/script/command_table.h"
 #include "meridune/script/conditions.h"
@@ -13,7 +14,7 @@
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/text_file_examination.h"
-#include "platform/machine/settings.h"
+#include "meridune/system/hardware_profile.h"
 
 namespace meridune {
 
@@ -148,6 +149,48 @@ std::int64_t ReadDecimal(std::string_view text) {
   return negative ? -value : value;
 }
 
+std::size_t SystemVariableAt(std::string_view text, std::string& value) {
+  // A drive letter not set yet inserts nothing rather than a NUL that would end the text.
+  auto letter = [](char c) { return c ? std::string(1, c) : std::string(); };
+  // In this order; the names are compared without regard to case.
+  if (StartsWithNoCase(text, "[AdditionalSpaceRequired]")) {
+    value = std::to_string(SystemValues.AdditionalSpaceRequired);
+    return 25;
+  }
+  if (StartsWithNoCase(text, "[BootDrive]")) {
+    value = letter(SystemValues.BootDrive);
+    return 11;
+  }
+  if (StartsWithNoCase(text, "[COMMANDLINE") && text.size() >= 14 && text[12] >= '0' && text[12] <= '9' &&
+      text[13] == ']') {
+    value = CommandLineSlots[text[12] - '0'];
+    return 14;
+  }
+  const std::pair<std::string_view, const std::string*> directories[] = {
+      {"[INSTALLATIONDIRECTORY]", &SystemValues.InstallationDirectory},
+      {"[INSTALLFROMDIRECTORY]", &SystemValues.InstallFromDirectory},
+  };
+  for (const auto& [name, directory] : directories) {
+    if (StartsWithNoCase(text, name)) {
+      value = *directory;
+      return name.size();
+    }
+  }
+  if (StartsWithNoCase(text, "[INSTALLFROMDRIVE]")) {
+    value = letter(RunSettings.InstallFromDrive);
+    return 18;
+  }
+  if (StartsWithNoCase(text, "[MERIDUNEEXITCODE]")) {
+    value = std::to_string(RunSettings.ExitCode);
+    return 18;
+  }
+  if (StartsWithNoCase(text, "[WINDOWSDIRECTORY]")) {
+    value = SystemValues.WindowsDirectory;
+    return 18;
+  }
+  return 0;
+}
+
 bool AssignSystemVariable() {
   // Tried in this order, by the command name of the statement's index.
   if (IsCurrentCommandPrefix("[AdditionalSpaceRequired]", 23)) {
@@ -173,9 +216,9 @@ bool AssignSystemVariable() {
 }
 
 void TakeBootDrive() {
-  // The machine's profile names the drive DOS booted from.
-  std::optional<std::string> drive = pc::machine::Setting("dos", "boot_drive");
-  if (drive && !drive->empty() && IsLetter((*drive)[0])) SystemValues.BootDrive = AsciiUpper((*drive)[0]);
+  DetectBootDrive();
+  SystemValues.BootDrive = HardwareProfile.BootDrive;
+  SystemValues.WindowsDirectory = HardwareProfile.WindowsDirectory;
 }
 
 }  // namespace meridune

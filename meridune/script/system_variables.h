@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace meridune {
 
@@ -24,7 +25,11 @@ extern SystemValuesRecord SystemValues;
 // names none.
 bool AssignSystemVariable();
 
-// The boot drive of the machine becomes [BootDrive].
+// The bracketed system variable that text begins with: its value goes to value and the length of
+// its name is returned; 0 when text begins with none.
+std::size_t SystemVariableAt(std::string_view text, std::string& value);
+
+// What detection found becomes [BootDrive] and [WindowsDirectory] when the interpreter starts.
 void TakeBootDrive();
 
 // Reads a decimal number as the C runtime's strtol does (blanks, a sign, leading digits; else 0),

@@ -21,6 +21,8 @@ struct HardwareProfileRecord {
   std::string WindowsDirectory;
 
   bool DosBefore30() const { return DosMajor < 3; }
+  // The version as comparisons use it: 3.30 is 330.
+  std::int32_t DosVersion() const { return DosMajor * 100 + DosMinorTens; }
 };
 
 extern HardwareProfileRecord HardwareProfile;
@@ -28,7 +30,20 @@ extern HardwareProfileRecord HardwareProfile;
 // INT 21h 30h; fills DosMajor, DosMinorTens and DosBefore310 and returns DosMinorTens.
 std::int32_t DetectDosVersion();
 
-// Every start-up probe; with -Q each prints its diagnostic line.
+// Every start-up probe in order; with -DG1 each first prints its trace line, with -Q the drive
+// map prints the answers it reads.
 void DetectHardware();
+
+// The processor class 0-4 (8086 ... 80486) in the low byte, 1 in the high byte with a coprocessor.
+std::uint16_t DetectCpu();
+void DetectVideoAdapter();
+void DetectHerculesCard();
+void LocateWindowsDirectory();
+void DetectCdromExtensions();
+// Called once when the interpreter starts.
+void DetectBootDrive();
+void PlayTone(std::uint16_t frequency, std::uint16_t durationMs);
+void DelayMilliseconds(std::int32_t ms);
+inline int IsDosPlatform() { return 1; }
 
 }  // namespace meridune

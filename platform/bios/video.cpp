@@ -248,6 +248,11 @@ void SetBlinkIntensity(bool blink) {
 }
 
 bool DisplayCombination(uint8_t* activeCode) {
+  if (auto raw = pc::machine::Setting("hardware", "display_combination")) {
+    if (*raw == "none") return false;
+    *activeCode = static_cast<uint8_t>(SettingHex("hardware", "display_combination", 0));
+    return true;
+  }
   switch (Video().adapter) {
     case Adapter::kVga: *activeCode = 0x08; return true;
     case Adapter::kMcga: *activeCode = 0x0C; return true;
@@ -257,6 +262,8 @@ bool DisplayCombination(uint8_t* activeCode) {
 }
 
 uint8_t EgaInformation(uint8_t presetBh) {
+  if (pc::machine::Setting("hardware", "ega_information_bh"))
+    return static_cast<uint8_t>(SettingHex("hardware", "ega_information_bh", presetBh));
   switch (Video().adapter) {
     case Adapter::kEga:
     case Adapter::kVga:
@@ -282,6 +289,11 @@ std::span<const uint16_t, kCells> Cells() { return Video().cells; }
 
 void ConsoleCellWrite(int position, uint16_t cell) { StoreCell(position, cell, true); }
 
+// The CRT controller port as the BIOS data area names it; [hardware] crt_port overrides it.
+static uint16_t CrtPortWord() {
+  return static_cast<uint16_t>(SettingHex("hardware", "crt_port", CrtControllerPort()));
+}
+
 uint8_t ReadBiosDataByte(uint16_t offset) {
   const VideoState& v = Video();
   uint32_t ticks = TicksSinceMidnight();
@@ -294,8 +306,8 @@ uint8_t ReadBiosDataByte(uint16_t offset) {
     case 0x51: return static_cast<uint8_t>(v.cursorRow);
     case 0x60: return v.cursorEnd;
     case 0x61: return v.cursorStart;
-    case 0x63: return CrtControllerPort() & 0xFF;
-    case 0x64: return CrtControllerPort() >> 8;
+    case 0x63: return CrtPortWord() & 0xFF;
+    case 0x64: return CrtPortWord() >> 8;
     case 0x65: return v.blink ? 0x29 : 0x09;
     case 0x6C: case 0x6D: case 0x6E: case 0x6F:
       return static_cast<uint8_t>(ticks >> (8 * (offset - 0x6C)));

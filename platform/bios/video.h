@@ -9,6 +9,11 @@
 //   [hardware] dos_screen_attribute = "1E": the attribute byte of that text, two hex digits in a
 //              string (default "07")
 //   [hardware] dos_screen_cursor = "row,col" (0-based, BIOS terms); default below the last line
+// Raw overrides of the adapter's identity (hex; default what the adapter answers):
+//   [hardware] display_combination = "0A" | "none": the active display code of INT 10h 1A00h, or
+//              the call unsupported
+//   [hardware] ega_information_bh = "10": BH after INT 10h 12h BL=10h
+//   [hardware] crt_port = "3B4": the word at 0040:0063
 #pragma once
 #include <array>
 #include <cstdint>

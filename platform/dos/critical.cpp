@@ -59,6 +59,8 @@ void SetCriticalErrorHandler(CriticalErrorHandler handler) {
   Critical().handler = std::move(handler);
 }
 
+bool HasCriticalErrorHandler() { return static_cast<bool>(Critical().handler); }
+
 const std::vector<CriticalEvent>& CriticalEvents() { return Critical().events; }
 void ClearCriticalEvents() { Critical().events.clear(); }
 

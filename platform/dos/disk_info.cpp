@@ -5,7 +5,8 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
-#include "platform/machine/settings.h"
+#include "platform/dos/ioctl_answers.h"
+#include "platform/dos/multiplex.h"
 
 namespace pc::dos {
 namespace {
@@ -48,6 +49,7 @@ uint16_t GetDiskFreeSpace(uint8_t drive, DiskFreeSpace& space) {
 
 Registers IoctlIsRemovable(uint8_t drive) {
   Registers r;
+  if (auto raw = RawIoctlAnswer(DriveFromNumber(drive), 0x4408)) return *raw;
   const auto* c = IoctlDrive(drive, r);
   if (!c) return r;
   if (IsRemote(c->kind)) return Error(kInvalidFunction);  // the redirector has no such call
@@ -57,6 +59,7 @@ Registers IoctlIsRemovable(uint8_t drive) {
 
 Registers IoctlIsRemote(uint8_t drive) {
   Registers r;
+  if (auto raw = RawIoctlAnswer(DriveFromNumber(drive), 0x4409)) return *raw;
   const auto* c = IoctlDrive(drive, r);
   if (!c) return r;
   if (IsRemote(c->kind)) r.dx = 0x1000;
@@ -66,6 +69,7 @@ Registers IoctlIsRemote(uint8_t drive) {
 
 Registers IoctlLogicalDriveOwner(uint8_t drive) {
   Registers r;
+  if (auto raw = RawIoctlAnswer(DriveFromNumber(drive), 0x440E)) return *raw;
   const auto* c = IoctlDrive(drive, r);
   if (!c) return r;
   // A unit with two letters names the one last used; a unit with one letter gives 0.
@@ -80,12 +84,7 @@ Registers IoctlLogicalDriveOwner(uint8_t drive) {
 
 Registers CdromDriveCheck(uint8_t driveIndex) {
   Registers r;
-  bool loaded = pc::machine::Setting("dos", "cdrom_extensions").value_or("") == "true";
-  for (uint8_t i = 0; i < 26 && !loaded; ++i) {
-    const auto* c = DriveConfigOf(i);
-    loaded = c && c->kind == DriveKind::kCdrom;
-  }
-  if (!loaded) return r;
+  if (!CdromExtensionsLoaded()) return r;
   r.bx = 0xADAD;
   const auto* c = DriveConfigOf(driveIndex);
   r.ax = c && c->kind == DriveKind::kCdrom ? 0x5AD8 : 0;  // any nonzero value names a CD-ROM drive

@@ -166,6 +166,7 @@ struct CriticalError {
 };
 using CriticalErrorHandler = std::function<CriticalAnswer(const CriticalError&)>;
 void SetCriticalErrorHandler(CriticalErrorHandler handler);  // empty handler: the default
+bool HasCriticalErrorHandler();  // the INT 24h vector points into the program
 
 // Extended error information (59h) of the last failed call.
 struct ExtendedError {

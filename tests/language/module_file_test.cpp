@@ -82,12 +82,16 @@ TEST_F(ModuleFile, RefusalsEndTheRun) {
     for (const Case& c : cases) {
       pc.Write("C", "BAD.LRM", c.module);
       for (bool first : {true, false}) {
-        if (!first) ASSERT_TRUE(meridune::LoadLanguageModuleFile("C:\\ENGLISH.LRM", true));
+        if (!first) {
+          ASSERT_TRUE(meridune::LoadLanguageModuleFile("C:\\ENGLISH.LRM", true));
+        }
         ConsoleCapture console;
         EXPECT_EQ(ExitCodeOf([&] { meridune::LoadLanguageModuleFile("C:\\BAD.LRM", first); }), 255) << c.name;
         EXPECT_EQ(console.text(), "\nError Code " + std::to_string(c.code) + "\n") << c.name;
         // The old module is gone: nothing of it can be served.
-        if (!first) EXPECT_EQ(meridune::FetchMessage(0), "") << c.name;
+        if (!first) {
+          EXPECT_EQ(meridune::FetchMessage(0), "") << c.name;
+        }
       }
     }
   }

@@ -8,6 +8,7 @@
 
 namespace {
 
+using menutable::DbfAppendRecords;
 using menutable::DbfClose;
 using menutable::DbfOpen;
 using menutable::DbfReadRecord;
@@ -95,6 +96,29 @@ TEST_F(DbfFile, DamagedOrMissingTablesDoNotOpen) {
   EXPECT_FALSE(DbfOpen("C:\\T.DBF"));
   machine.Put('C', "\\T.DBF", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40));
   EXPECT_FALSE(DbfOpen("C:\\T.DBF"));
+}
+
+// Appended records follow the counted ones; what cannot be appended whole is not appended at all.
+TEST_F(DbfFile, AppendsWholeRecordsAfterTheCountedOnes) {
+  Put();
+  auto t = DbfOpen("C:\\T.DBF");
+  ASSERT_TRUE(t);
+  const std::string one = table.Record({{"NAME", "DELTA"}, {"SIZE", "4"}});
+  const std::string two = table.Record({{"NAME", "EPSILON"}, {"SIZE", "5"}});
+  const std::string both = one + two;
+  const std::vector<uint8_t> records(both.begin(), both.end());
+  EXPECT_EQ(DbfAppendRecords(*t, std::span(records).first(records.size() - 1)), 1);
+  EXPECT_EQ(DbfAppendRecords(*t, {}), 1);
+  EXPECT_EQ(Get(), table.Bytes());
+  EXPECT_EQ(DbfAppendRecords(*t, records), 0);
+  EXPECT_EQ(t->recordCount, 5u);
+  EXPECT_EQ(t->modified, 0);  // the count is on disk already
+  EXPECT_EQ(DbfClose(std::move(t)), 0);
+  table.records.push_back(one);
+  table.records.push_back(two);
+  EXPECT_EQ(Get(), table.Bytes());
+  EXPECT_EQ(menutable_test::DbfReadRows(machine.Host('C', "\\T.DBF"), {"NAME"}),
+            (std::vector<std::string>{"L ALPHA", "L BETA", "L GAMMA", "L DELTA", "L EPSILON"}));
 }
 
 }  // namespace

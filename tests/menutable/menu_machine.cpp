@@ -9,6 +9,7 @@
 #include "platform/dos/console.h"
 #include "platform/program.h"
 #include "tools/menutable/menugraft.h"
+#include "tools/menutable/slotmend.h"
 
 namespace menutable_test {
 namespace {
@@ -74,17 +75,46 @@ void MenuMachine::FailWrites(char drive, const std::string& path) {
   });
 }
 
+void MenuMachine::FailReads(char drive, const std::string& path) {
+  machine_.Configure([&](pc::machine::MachineConfig& config) {
+    config.drives[drive - 'A']->faults.failRead.push_back(path);
+  });
+}
+
+void MenuMachine::FullAfter(char drive, uint64_t bytes) {
+  machine_.Configure([&](pc::machine::MachineConfig& config) {
+    config.drives[drive - 'A']->faults.fullAfter = bytes;
+  });
+}
+
+void MenuMachine::SetEnvironment(const std::string& name, const std::string& value) {
+  machine_.Configure([&](pc::machine::MachineConfig& config) {
+    auto& environment = config.environment;
+    std::erase_if(environment, [&](const auto& entry) { return entry.first == name; });
+    environment.emplace_back(name, value);
+  });
+}
+
 MenuMachine::Result MenuMachine::Menugraft(const std::vector<std::string>& arguments) const {
+  return Run(menutable::MenugraftMain, "C:\\MENUGRAFT.EXE", arguments);
+}
+
+MenuMachine::Result MenuMachine::Slotmend(const std::vector<std::string>& arguments) const {
+  return Run(menutable::SlotMendMain, "C:\\SLOTMEND.EXE", arguments);
+}
+
+MenuMachine::Result MenuMachine::Run(const pc::DosMain& dosMain, const std::string& program,
+                                     const std::vector<std::string>& arguments) const {
   Result result;
   pc::DosCommandLine commandLine;
-  commandLine.argv.push_back("C:\\MENUGRAFT.EXE");
+  commandLine.argv.push_back(program);
   for (const std::string& a : arguments) {
     commandLine.argv.push_back(a);
     commandLine.tail += " " + a;
   }
   pc::dos::SetConsoleSink([&](std::string_view bytes) { result.console += bytes; });
   try {
-    result.exitCode = menutable::MenugraftMain(commandLine);
+    result.exitCode = dosMain(commandLine);
   } catch (const pc::ProgramEnd& end) {
     result.exitCode = end.exitCode;
   }

@@ -159,12 +159,13 @@ TEST_F(Boxes, Placement) {
     DrawMainScreen();
     pc::bios::SetCursorPosition(c.cursorRow, 0);
     Cells before = Snapshot();
+    PressAtEachWait('Y');  // continue: the program still ends
     int code = ExitCodeOf([&] { OpenBox(c.row, c.column, {"abc"}, 0x3F00); });
     if (c.top < 0) {
       EXPECT_EQ(code, 31) << c.what;
       EXPECT_EQ(WindowStack.Depth, -1) << c.what;
-      EXPECT_EQ(Snapshot(), before) << c.what << ": nothing drawn";
-      EXPECT_NE(PendingFatalText.find("Unable to set up window."), std::string::npos) << c.what;
+      EXPECT_EQ(Snapshot(), before) << c.what << ": nothing left drawn";
+      EXPECT_NE(shown_.find("Unable to set up window."), std::string::npos) << c.what << ": the warning";
     } else {
       ASSERT_EQ(code, -1) << c.what;
       EXPECT_EQ(Top().Top, c.top) << c.what;
@@ -235,7 +236,9 @@ TEST_F(Boxes, ShadowsStayOnTheScreen) {
   for (int p = 0; p < 2000; ++p) {
     int r = p / 80, c = p % 80;
     bool inside = r >= 4 && r <= 6 && c >= 4 && c <= 10;
-    if (!inside) ASSERT_EQ(pc::bios::ReadCell(p), before[p]) << r << "," << c;
+    if (!inside) {
+      ASSERT_EQ(pc::bios::ReadCell(p), before[p]) << r << "," << c;
+    }
   }
 }
 

@@ -69,7 +69,9 @@ TEST_F(DemoInTmux, MainScreenInItsColours) {
   for (int c = 0; c < 80; ++c) {
     bool inTitle = c >= titleAt && c < titleAt + static_cast<int>(title.size());
     ExpectColours(pane[0][c], inTitle ? 0x30 : 0x1F, "top row, column " + std::to_string(c));
-    if (inTitle) EXPECT_EQ(pane[0][c].glyph, static_cast<char32_t>(title[c - titleAt])) << c;
+    if (inTitle) {
+      EXPECT_EQ(pane[0][c].glyph, static_cast<char32_t>(title[c - titleAt])) << c;
+    }
   }
   EXPECT_EQ(pane[1][0].glyph, U'║');
   EXPECT_EQ(pane[1][1].glyph, U'P');

@@ -77,7 +77,9 @@ TEST_F(ScreenTest, FrameOffLeavesNoFrameCharacters) {
   for (int r = 1; r < 25; ++r) expected += std::string(80, ' ') + "\n";
   EXPECT_EQ(Render(), expected);
   for (int p = 0; p < 2000; ++p)
-    if (p < 38 || p > 40) ASSERT_EQ(pc::bios::ReadCell(p) >> 8, 0x17) << p;
+    if (p < 38 || p > 40) {
+      ASSERT_EQ(pc::bios::ReadCell(p) >> 8, 0x17) << p;
+    }
 }
 
 TEST_F(ScreenTest, StartOnEachAdapter) {
@@ -140,7 +142,7 @@ TEST_F(ScreenTest, ExitPutsBackTheDosScreen) {
   InitWindowing();
   EXPECT_EQ(Text(0, 0, 11), std::string(11, ' ')) << "the main screen is up";
   SetCursorVisible(false);
-  ExitCleanup();
+  RestoreScreenAtExit();
   EXPECT_EQ(Render(), dos) << "also without the stray characters of the ANSI probe";
   EXPECT_EQ(BiosCursor(), std::make_pair(3, 0));
   EXPECT_TRUE(pc::bios::CursorVisible());
@@ -152,7 +154,7 @@ TEST_F(ScreenTest, ExitClearsTheScreenWhenAsked) {
   Screen.MainBorderStyle = kFrameSingle;
   InitWindowing();
   ScreenRunState.ClearScreenOnExit = true;
-  ExitCleanup();
+  RestoreScreenAtExit();
   for (int p = 0; p < 2000; ++p) ASSERT_EQ(pc::bios::ReadCell(p), 0x0720) << p;
   EXPECT_EQ(BiosCursor(), std::make_pair(0, 0)) << "the top-left corner, frame or not";
   EXPECT_TRUE(pc::bios::CursorVisible());

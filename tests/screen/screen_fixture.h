@@ -63,6 +63,7 @@ class ScreenTest : public ::testing::Test {
     PendingFatalText.clear();
     ScriptErrorCode = 0;
     console_.clear();
+    shown_.clear();
   }
 
   static std::uint16_t Cell(int row, int column) { return pc::bios::ReadCell(row * 80 + column); }
@@ -115,7 +116,18 @@ class ScreenTest : public ::testing::Test {
     return -1;
   }
 
+  // Every wait for a key presses key; shown collects the screen's rows at each wait.
+  void PressAtEachWait(std::uint16_t key) {
+    pc::bios::SetKeySource({.wait =
+                                [this, key](std::string_view) {
+                                  for (int row = 0; row < 25; ++row) shown_ += Text(row, 0, 80) + "\n";
+                                  pc::bios::TypeKey(key);
+                                },
+                            .poll = [] {}});
+  }
+
   std::string console_;
+  std::string shown_;
 };
 
 }  // namespace meridune

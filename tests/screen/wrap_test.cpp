@@ -92,9 +92,10 @@ TEST_F(ScreenTest, TwentySixInputLinesEndTheScript) {
   DrawMainScreen();
   WindowingUp = true;
   Lines lines(26, "x");
+  PressAtEachWait('Y');  // continue: the script still ends
   EXPECT_EQ(ExitCodeOf([&] { OpenMessageBox(-1, -1, lines, 0x3F00); }), 0);
   EXPECT_EQ(WindowStack.Depth, -1);
-  EXPECT_NE(PendingFatalText.find("Unable to set up window."), std::string::npos);
+  EXPECT_NE(shown_.find("Unable to set up window."), std::string::npos);
   lines.pop_back();
   EXPECT_EQ(ExitCodeOf([&] { OpenMessageBox(-1, -1, lines, 0x3F00); }), -1);
 }

@@ -19,6 +19,7 @@
 #include "meridune/script/statement_list.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/read_progress.h"
+#include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
 
@@ -84,8 +85,13 @@ class ScriptTest : public ::testing::Test {
     ReadProgress = {};
     LoadEnglishModule();
     pc::dos::SetConsoleSink([this](std::string_view bytes) { console.append(bytes); });
+    // A script error waits for a key: Enter is pressed whenever one is waited for.
+    pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x1C0D); }, .poll = [] {}});
   }
-  void TearDown() override { pc::dos::SetConsoleSink({}); }
+  void TearDown() override {
+    pc::dos::SetConsoleSink({});
+    pc::bios::SetKeySource({});
+  }
 
   // Makes lines the main script and compiles it; returns the exit code when compiling ended the run.
   std::optional<int> Compile(const std::vector<std::string>& lines) {

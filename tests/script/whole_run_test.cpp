@@ -15,6 +15,7 @@
 #include "meridune/script/start_engine.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/hardware_profile.h"
+#include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
 #include "tests/script/script_fixture.h"
@@ -23,7 +24,8 @@
 namespace meridune {
 namespace {
 
-// What start-up prints once the windowing starts: the probe for an ANSI console driver.
+// What start-up prints once the windowing starts: the probe for an ANSI console driver. The exit
+// handler ends every run with a line feed; a script error is shown in a box, not on the console.
 const std::string AnsiProbe = "\x1b[9;9H";
 
 struct WholeRunCase {
@@ -55,6 +57,7 @@ class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
     std::vector<std::uint8_t> container = kit::BuildContainer(parts);
     pc.Write("C", "INSTALL.EXE", std::string(container.begin(), container.end()));
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
+    pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x1C0D); }, .poll = [] {}});
     int exitCode = -1;
     try {
       StartEngine(std::vector<std::string>{"C:\\INSTALL.EXE"});
@@ -62,6 +65,7 @@ class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
       exitCode = end.exitCode;
     }
     pc::dos::SetConsoleSink({});
+    pc::bios::SetKeySource({});
     return exitCode;
   }
 
@@ -75,16 +79,15 @@ TEST_P(WholeRun, EndsWithTheScriptsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, WholeRun,
-    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255, "\n" + AnsiProbe},
-                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0, "\n" + AnsiProbe},
+    ::testing::Values(WholeRunCase{"EmptyScriptRunsPastTheEnd", "", 255, "\n" + AnsiProbe + "\n"},
+                      WholeRunCase{"EndScript", "Beep\r\nEndScript\r\n", 0, "\n" + AnsiProbe + "\n"},
                       WholeRunCase{"AssignedExitCodeReplacesEndScriptsZero",
-                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44, "\n" + AnsiProbe},
-                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255, "\n" + AnsiProbe},
-                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255, "\n" + AnsiProbe},
-                      WholeRunCase{"CompileError", "Beep\r\nFrobnicate\r\n", 13, "\nError Code 2025 on line 2\n"},
+                                   "[MERIDUNEExitCode] := 300\r\nEndScript\r\n", 44, "\n" + AnsiProbe + "\n"},
+                      WholeRunCase{"AssignedExitCodeDoesNotReplace255", "[MERIDUNEExitCode] := 7\r\n", 255, "\n" + AnsiProbe + "\n"},
+                      WholeRunCase{"TopLevelReturn", "Return\r\nEndScript\r\n", 255, "\n" + AnsiProbe + "\n"},
+                      WholeRunCase{"CompileError", "Beep\r\nFrobnicate\r\n", 13, "\nError Code 2025 on line 2\n\n"},
                       WholeRunCase{"ScriptError", "[BootDrive] := cd\r\nEndScript\r\n", 31,
-                                   "\n" + AnsiProbe + "\nOn script line 1 we had a problem:\n \nError Code 2016\n \n"
-                                   " Press a key to continue.\n"}),
+                                   "\n" + AnsiProbe + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

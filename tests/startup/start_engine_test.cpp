@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "kit/container_writer.h"
+#include "meridune/screen/screen_settings.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/start_engine.h"
+#include "meridune/script/system_variables.h"
+#include "meridune/system/drive_map.h"
 #include "meridune/system/hardware_profile.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/video.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
 #include "tests/support/temp_machine.h"
@@ -49,6 +54,7 @@ class StartUp : public ::testing::Test {
     HardwareProfile = HardwareProfileRecord{};
     ScriptSources = ScriptSourcesRecord{};
     ScriptPosition = ScriptPositionRecord{};
+    pc::dos::SetCriticalErrorHandler({});
     StartRun run;
     pc::dos::SetConsoleSink([&](std::string_view text) { run.console += text; });
     try {
@@ -80,7 +86,9 @@ TEST_F(StartUp, VersionAndUsageStillNeedTheTrailer) {
 TEST_F(StartUp, DiagnosticRunReadsNothing) {
   StartRun run = Start({"C:\\NOSUCH.EXE", "-Q"});  // no container at all: -Q ends before reading it
   EXPECT_EQ(run.exitCode, 255);
-  EXPECT_EQ(run.console, "");
+  // Only the drive map's diagnostic lines: nothing of the container.
+  EXPECT_EQ(run.console.rfind("\nFloppy drives present? INT: 11 ax = ", 0), 0u) << run.console;
+  EXPECT_EQ(run.console.find("Error"), std::string::npos) << run.console;
 }
 
 TEST_F(StartUp, TrailerAndModuleFailures) {
@@ -146,6 +154,7 @@ TEST_F(StartUp, EmbeddedScriptWithAndWithoutLibrary) {
   EXPECT_EQ(RunSettings.InstallFromDrive, 'A');
   EXPECT_FALSE(ScriptSources.LibraryInContainer);
   EXPECT_EQ(ScriptSources.ContainerDirectory, "A:\\");
+  EXPECT_EQ(SystemValues.InstallFromDirectory, "A:\\");
 
   parts.library = kit::AppendedLibrary{{1, 2, 3}, {4, 5}, {6}};
   pc.Write("A", "INSTALL.EXE", Container(parts));
@@ -163,6 +172,35 @@ TEST_F(StartUp, OnDriveWithANonLetterStopsAfterCompiling) {
   StartRun run = Start({"C:\\INSTALL.EXE", "ON", "DRIVE", "5", "eaten", "job.inf"});
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(RunSettings.ScriptFileName, "C:\\JOB.INF");
+}
+
+// The question is asked in the attention colours; the answer sets the drive's media.
+TEST_F(StartUp, OnDriveAsksWhetherTheDriveIsRemovable) {
+  pc.Write("C", "INSTALL.EXE", Container({}));
+  pc.Write("C", "JOB.INF", "EndScript\r\n");
+  for (std::uint16_t answer : {std::uint16_t{0x1579}, std::uint16_t{0x316E}}) {
+    int questionAttr = -1;
+    std::string questionRow;
+    pc::bios::SetKeySource({[&](std::string_view) {
+                              for (int r = 0; r < 25 && questionRow.empty(); ++r) {
+                                std::string row;
+                                for (int c = 0; c < 80; ++c) row += static_cast<char>(pc::bios::ReadCell(r * 80 + c) & 0xFF);
+                                if (row.find("Is drive D a removeable disk") != std::string::npos) {
+                                  questionRow = row;
+                                  questionAttr = pc::bios::ReadCell(r * 80 + 40) >> 8;
+                                }
+                              }
+                              pc::bios::TypeKey(answer);
+                            },
+                            {}});
+    StartRun run = Start({"C:\\INSTALL.EXE", "ON", "DRIVE", "D", "job.inf"});
+    pc::bios::SetKeySource({});
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_FALSE(questionRow.empty());
+    EXPECT_EQ(questionAttr, 0x4F);
+    EXPECT_EQ(Screen.PopupAttr, 0x3F00);
+    EXPECT_EQ(DriveMap[3].DriveMedia, answer == 0x1579 ? kMediaRemovable : kMediaFixed);
+  }
 }
 
 TEST_F(StartUp, TooLongWordIsRefused) {
@@ -193,4 +231,29 @@ TEST_F(StartUp, OldDosFindsItsOwnExecutable) {
   StartRun none = Start({"IGNORED"});
   EXPECT_EQ(none.exitCode, 255);
   EXPECT_NE(none.console.find("\nError Code 2020, file C:\\*.EXE\n"), std::string::npos) << none.console;
+}
+
+TEST_F(StartUp, RelativeContainerPathTakesTheCurrentDrive) {
+  pc.AddFixed('D', "D");
+  kit::ContainerParts parts;
+  parts.script = "EndScript\r\n";
+  pc.Write("C", "INSTALL.EXE", Container(parts));
+  // "-DPINSTALL.EXE" names no drive: the source is the current drive C:, not the letter I.
+  StartRun run = Start({"D:\\IGNORED.EXE", "-DPINSTALL.EXE"});
+  EXPECT_EQ(run.exitCode, 0) << run.console;
+  EXPECT_EQ(RunSettings.InstallFromDrive, 'C');
+}
+
+TEST_F(StartUp, CriticalErrorHandlerOnlyBelowVersion10) {
+  kit::ContainerParts parts;
+  parts.script = "EndScript\r\n";
+  pc.Write("C", "INSTALL.EXE", Container(parts));
+  for (int major : {5, 10}) {
+    pc.Configure([major](pc::machine::MachineConfig& m) { m.dos.major = static_cast<std::uint8_t>(major); });
+    StartRun run = Start({"C:\\INSTALL.EXE", "-DG1"});
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    // The trace line is printed either way; the handler is installed only under DOS proper.
+    EXPECT_NE(run.console.find("Installing critical error handler\n"), std::string::npos);
+    EXPECT_EQ(pc::dos::HasCriticalErrorHandler(), major < 10) << major;
+  }
 }

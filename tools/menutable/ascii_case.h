@@ -1,9 +1,13 @@
-// Comparisons without regard to case, as the C runtime's stricmp makes them: ASCII letters only.
+// Comparisons without regard to case, as the C runtime's stricmp makes them, and the character
+// classes of its default locale: ASCII letters and digits only.
 #pragma once
 #include <algorithm>
 #include <string_view>
 
 namespace menutable {
+
+inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -33,25 +33,47 @@ bool SeekToRecord(const DbfTable& table, uint32_t n, size_t bufferSize) {
   return SeekTo(*table.file, offset);
 }
 
+// Where the counted records end: the end mark's place.
+uint64_t RecordsEnd(const DbfTable& table) {
+  return table.headerLength + uint64_t{table.recordCount} * table.recordLength;
+}
+
+// Undoes a failed append: the end mark goes back to its place (when the file had one) and the
+// file is cut to its old size.
+void CutBack(const DbfTable& table, uint64_t oldSize) {
+  const uint64_t end = RecordsEnd(table);
+  const uint8_t mark = kDbfEndMark;
+  if (oldSize > end && SeekTo(*table.file, end)) WriteWhole(*table.file, std::span(&mark, 1));
+  if (SeekTo(*table.file, oldSize)) dos::TruncateFile(*table.file);
+}
+
 }  // namespace
 
 DbfTable::~DbfTable() {
   if (file) dos::CloseFile(*file);
 }
 
-std::unique_ptr<DbfTable> DbfOpen(std::string_view path) {
+std::unique_ptr<DbfTable> DbfOpen(std::string_view path, DbfOpenFailure* failure) {
+  auto fail = [failure](DbfOpenFailure why) {
+    if (failure) *failure = why;
+    return nullptr;
+  };
   auto table = std::make_unique<DbfTable>();
   dos::Handle handle = 0;
-  if (dos::OpenFile(path, dos::kOpenReadWrite, handle) != dos::kOk) return nullptr;
+  if (dos::OpenFile(path, dos::kOpenReadWrite, handle) != dos::kOk) {
+    return fail(DbfOpenFailure::kCannotOpen);
+  }
   table->file = handle;
   std::vector<uint8_t> header(kDbfHeaderSize);
-  if (!ReadWhole(handle, header)) return nullptr;
+  if (!ReadWhole(handle, header)) return fail(DbfOpenFailure::kHeaderUnreadable);
   const uint16_t headerLength = ReadU16Le(header, kDbfHeaderLengthOffset);
   if (headerLength > kDbfHeaderSize) {
     header.resize(headerLength);
-    if (!ReadWhole(handle, std::span(header).subspan(kDbfHeaderSize))) return nullptr;
+    if (!ReadWhole(handle, std::span(header).subspan(kDbfHeaderSize))) {
+      return fail(DbfOpenFailure::kHeaderUnreadable);
+    }
   }
-  if (!DbfParseHeader(header, *table)) return nullptr;
+  if (!DbfParseHeader(header, *table)) return fail(DbfOpenFailure::kHeaderRefused);
   return table;
 }
 
@@ -72,6 +94,52 @@ uint32_t DbfRecordsInFile(DbfTable& table) {
   if (!table.file || dos::SeekFile(*table.file, 0, dos::kSeekEnd, size) != dos::kOk) return 0;
   if (size <= table.headerLength) return 0;
   return (size - table.headerLength) / table.recordLength;
+}
+
+bool DbfEndsAfterRecords(DbfTable& table) {
+  uint32_t size = 0;
+  if (!table.file || dos::SeekFile(*table.file, 0, dos::kSeekEnd, size) != dos::kOk) return false;
+  const uint64_t end = RecordsEnd(table);
+  if (size == end) return true;
+  std::array<uint8_t, 1> last{};
+  return size == end + 1 && SeekTo(*table.file, end) && ReadWhole(*table.file, last) &&
+         last[0] == kDbfEndMark;
+}
+
+int DbfAppendRecords(DbfTable& table, std::span<const uint8_t> records) {
+  if (records.empty() || records.size() % table.recordLength != 0) return 1;
+  const uint64_t added = records.size() / table.recordLength;
+  if (added > std::numeric_limits<uint32_t>::max() - table.recordCount) return 1;
+  if (!DbfEndsAfterRecords(table)) return 1;
+  const dos::Handle handle = *table.file;
+  uint32_t oldSize = 0;
+  if (dos::SeekFile(handle, 0, dos::kSeekEnd, oldSize) != dos::kOk) return 1;
+  std::vector<uint8_t> bytes(records.begin(), records.end());
+  bytes.push_back(kDbfEndMark);
+  // The old end mark is overwritten last and the count raised after that, so until then every
+  // reader still sees the old table, and a failure is undone by cutting the file back.
+  const uint64_t end = RecordsEnd(table);
+  if (!SeekTo(handle, end + 1) || !WriteWhole(handle, std::span(bytes).subspan(1)) ||
+      !SeekTo(handle, end) || !WriteWhole(handle, std::span(bytes).first(1))) {
+    CutBack(table, oldSize);
+    return 1;
+  }
+  std::array<uint8_t, kDbfHeaderSize> header{};
+  const uint32_t count = table.recordCount + static_cast<uint32_t>(added);
+  if (!SeekTo(handle, 0) || !ReadWhole(handle, header)) {
+    CutBack(table, oldSize);
+    return 2;
+  }
+  WriteU32Le(header, kDbfRecordCountOffset, count);
+  if (!SeekTo(handle, 0) || !WriteWhole(handle, header)) {
+    // A short write may have left part of the new count behind.
+    WriteU32Le(header, kDbfRecordCountOffset, table.recordCount);
+    if (SeekTo(handle, 0)) WriteWhole(handle, header);
+    CutBack(table, oldSize);
+    return 2;
+  }
+  table.recordCount = count;
+  return 0;
 }
 
 int DbfClose(std::unique_ptr<DbfTable> table) {

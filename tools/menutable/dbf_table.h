@@ -61,9 +61,13 @@ struct DbfTable : DbfHeader {
 // index records by these numbers, so a header that disagrees with itself is not a table.
 bool DbfParseHeader(std::span<const uint8_t> bytes, DbfHeader& header);
 
+// Why DbfOpen gave none.
+enum class DbfOpenFailure { kCannotOpen, kHeaderUnreadable, kHeaderRefused };
+
 // Opens the table for binary reading and writing; none when it cannot be opened or its header
-// cannot be read whole or is refused by DbfParseHeader. Nothing stays open on failure.
-std::unique_ptr<DbfTable> DbfOpen(std::string_view path);
+// cannot be read whole or is refused by DbfParseHeader (`failure`, when given, says which).
+// Nothing stays open on failure.
+std::unique_ptr<DbfTable> DbfOpen(std::string_view path, DbfOpenFailure* failure = nullptr);
 
 // Record n from 1, record-length bytes; 0 on success, 1 when it cannot be read or written whole
 // (also when n is 0 or the buffer is shorter than a record). A write sets `modified`.
@@ -72,6 +76,16 @@ int DbfWriteRecord(DbfTable& table, uint32_t n, std::span<const uint8_t> buffer)
 
 // How many whole records the file holds after the header, whatever the header's count says.
 uint32_t DbfRecordsInFile(DbfTable& table);
+
+// True when the file ends right after the records that the header counts, with or without the
+// end mark: only then do appended records follow the counted ones.
+bool DbfEndsAfterRecords(DbfTable& table);
+
+// Appends whole records (a multiple of the record length) after the counted ones, puts the end mark
+// after them and raises the header's record count on disk and in `table`. 0 on success; 1 when the
+// file does not end after its records or the records cannot be written whole; 2 when the header
+// cannot be rewritten. On failure the file is cut back to what it was.
+int DbfAppendRecords(DbfTable& table, std::span<const uint8_t> records);
 
 // When modified, rewrites the header's date (as read at open) and record count; then closes the
 // file and releases the table, also after a failure. 0 on success, 1 on failure.

@@ -11,6 +11,7 @@ inline constexpr size_t kMenuRecordLength = 245;
 inline constexpr size_t kMenuDeletedOffset = 0;  // blank; "*" marks a deleted record
 inline constexpr size_t kMenuIdOffset = 1;  // group (2 characters), then 4 digits or blanks
 inline constexpr size_t kMenuIdLength = 6;
+inline constexpr size_t kMenuGroupLength = 2;  // MENUID's first characters: the menu group
 inline constexpr size_t kMenuNameOffset = 7;  // caption, "&" before the hot-key letter
 inline constexpr size_t kMenuNameLength = 30;
 inline constexpr size_t kMenuMarkXOffset = 43;  // "X" in appended records
