@@ -1,0 +1,8 @@
+@ECHO OFF
+D:\DOS\SMARTDRV.EXE
+SET VOSK=.\;ZUW;
+PROMPT=$P$G
+PATH=C:\DOSAPPS;C:\DOS;C:\;D:\DOS;E:\WINDOWS;C:\XJ;E:\KIRVO
+lh d:\dos\mouse
+cd c:\xj
+xj

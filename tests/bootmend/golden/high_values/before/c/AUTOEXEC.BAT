@@ -1,0 +1,6 @@
+@ECHO OFF
+PATH=C:\;C:\DOS;C:\XJ;C:\KIRVO;C:\NET
+PROMPT=$P$G
+C:\NET\NET START
+cd c:\xj
+xj

@@ -1,0 +1,13 @@
+@ECHO OFF
+PC-CACHE /QUIET /SIZEXT=128K /MAX=16 /WRITE=OFF
+C:\DOS\FASTOPEN C:=100
+SET VOSK=.\;ZUW;
+PROMPT=$P$G
+path=c:\;C:\dos;C:\windows;C:\xj;C:\kirvo;D:\stacker
+rem ECHO OFF
+rem C:\KIRVO\LOGO.EXE
+rem CD\ORVENT
+rem C:\MENUS\START.BAT
+SET COMSPEC=C:\COMMAND.COM
+cd c:\xj
+xj

@@ -1,0 +1,3 @@
+echo off
+PATH C:\DOS
+C:\MOUSE\MOUSE.COM

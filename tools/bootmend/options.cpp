@@ -1,0 +1,15 @@
+#include "tools/bootmend/options.h"
+
+#include "tools/bootmend/line_text.h"
+
+namespace bootmend {
+
+Options ReadOptions(std::string_view cpu, std::string_view dos, std::string_view cache) {
+  Options options;
+  options.b486 = UpperAscii(cpu) == "486";
+  options.bDOS6 = UpperAscii(dos) == "6";
+  options.bCache = UpperAscii(cache) == "PC-CACHE";
+  return options;
+}
+
+}  // namespace bootmend
