@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dos/environment.h"
 #include "platform/dos/stream.h"
-#include "platform/machine/machine.h"
 #include "tools/menutable/ascii_case.h"
 #include "tools/menutable/console_text.h"
 
@@ -139,7 +139,7 @@ int SlotMendMain(const pc::DosCommandLine& commandLine) {
     return Fail("ussage::slotmend fullpath(addgl.dbf) <C|1>\n");
   }
   SlotMendState state;
-  state.path.value = pc::machine::EnvironmentValue("PATH").value_or("");
+  state.path.value = pc::dos::ProgramEnvironmentValue("PATH").value_or("");
   if (OpenTable(state, commandLine.argv[1]) != kSuccess) return kFailure;
   switch (FindLastAddlProgramId(*state.table, state.identifier)) {
     case kNoAddlProgramsEntry: return Fail("no A&ddl Pgms entry : addgl.dbf\n");
