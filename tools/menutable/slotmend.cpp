@@ -60,7 +60,7 @@ int OpenTable(SlotMendState& state, std::string_view path) {
 }
 
 bool OpenSysdef(SlotMendState& state, std::string_view source) {
-  const bool searchC = EqualsIgnoringCase(source, "C");
+  const bool searchC = SameTextIgnoringCase(source, "C");
   const auto tried = searchC ? std::span<const char* const>(kSysdefSearchingC)
                              : std::span<const char* const>(kSysdefOnD);
   return std::any_of(tried.begin(), tried.end(),
@@ -113,7 +113,7 @@ int FindLastAddlProgramId(DbfTable& table, MenuId& identifier) {
   for (uint32_t n = 1; n <= table.recordCount && !found; ++n) {
     if (DbfReadRecord(table, n, record) != 0) return kTableReadFailed;
     const auto name = reinterpret_cast<const char*>(record.data()) + kMenuNameOffset;
-    if (EqualsIgnoringCase(std::string_view(name, kAddlProgramsCaption.size()),
+    if (SameTextIgnoringCase(std::string_view(name, kAddlProgramsCaption.size()),
                            kAddlProgramsCaption)) {
       const std::string_view id = MenuIdOf(record);
       std::copy(id.begin(), id.end(), identifier.begin());
