@@ -6,7 +6,7 @@
 
 namespace pc::dos {
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline std::string UpperCase(std::string_view text) {
   std::string out(text);
@@ -14,7 +14,7 @@ inline std::string UpperCase(std::string_view text) {
   return out;
 }
 
-inline bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+constexpr bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
@@ -23,6 +23,6 @@ inline bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // A blank between words: a space or a tab.
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace pc::dos
