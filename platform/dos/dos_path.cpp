@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 
@@ -37,13 +38,7 @@ bool IsValidDosName(std::string_view name, bool wildcards) {
   return IsField(base, 8, wildcards) && IsField(ext, 3, wildcards);
 }
 
-std::string UpperDosName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string UpperDosName(std::string_view name) { return UpperCase(name); }
 
 std::string CanonicalDosName(std::string_view name) {
   std::string out = UpperDosName(name);

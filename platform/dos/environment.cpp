@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/machine/machine.h"
 
 namespace pc::dos {
@@ -18,8 +19,6 @@ EnvironmentState& Env() {
   static EnvironmentState state;
   return state;
 }
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
 
@@ -52,10 +51,9 @@ std::optional<std::string> FindEnvironmentValue(const std::vector<std::string>& 
                                                 std::string_view name) {
   for (const std::string& s : environment) {
     size_t eq = s.find('=');
-    if (eq != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < eq && same; ++i) same = Upper(s[i]) == Upper(name[i]);
-    if (same) return s.substr(eq + 1);
+    if (eq == name.size() && SameTextIgnoringCase(std::string_view(s).substr(0, eq), name)) {
+      return s.substr(eq + 1);
+    }
   }
   return std::nullopt;
 }

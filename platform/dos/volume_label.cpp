@@ -38,6 +38,10 @@ uint16_t GetVolumeLabel(uint8_t drive, std::string& label) {
 uint16_t SetVolumeLabel(uint8_t drive, std::string_view label) {
   uint8_t d = DriveFromNumber(drive);
   if (label.size() > 11) return Failed(kAccessDenied);
+  // A control character is no label character, and a line break would forge sidecar lines.
+  for (char c : label) {
+    if (static_cast<unsigned char>(c) < 0x20) return Failed(kAccessDenied);
+  }
   int rootFd = -1;
   if (uint16_t e = EnterDrive(d, true, rootFd)) return e;
   std::string up(label);

@@ -147,7 +147,8 @@ void StartFrontEnd(const FrontOptions& options) {
     f.haveScript = true;
   }
   if (!options.transcript.empty()) {
-    f.transcript.reset(std::fopen(options.transcript.c_str(), "w"));
+    // Close-on-exec: child programs get no copy of this descriptor.
+    f.transcript.reset(std::fopen(options.transcript.c_str(), "we"));
     if (!f.transcript) {
       f.terminal = false;
       FailStart(options.transcript + ": cannot write the transcript");

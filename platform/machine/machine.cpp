@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/machine/machine_file.h"
 #include "platform/machine/settings.h"
 
@@ -113,13 +114,7 @@ bool InsertDisk(char letter, int disk) {
 
 std::optional<std::string> EnvironmentValue(std::string_view name) {
   for (const auto& [k, v] : Machine().environment) {
-    if (k.size() == name.size() &&
-        std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(b));
-        })) {
-      return v;
-    }
+    if (pc::dos::SameTextIgnoringCase(k, name)) return v;
   }
   return std::nullopt;
 }

@@ -3,12 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/windows/names.h"
 
 namespace pc::windows {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using pc::dos::IsBlank;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/dos/console.h"
+#include "platform/dos/environment.h"
 #include "platform/program.h"
 #include "tools/menutable/menugraft.h"
 #include "tools/menutable/slotmend.h"
@@ -113,6 +114,7 @@ MenuMachine::Result MenuMachine::Run(const pc::DosMain& dosMain, const std::stri
     commandLine.tail += " " + a;
   }
   pc::dos::SetConsoleSink([&](std::string_view bytes) { result.console += bytes; });
+  pc::dos::ResetProgramEnvironment();  // each run reads its environment afresh, as a new program
   try {
     result.exitCode = dosMain(commandLine);
   } catch (const pc::ProgramEnd& end) {

@@ -1,6 +1,10 @@
 // Whole runs of slotmend: the previous product's slot list appended to the menu table.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <fstream>
+
+#include "platform/dos/environment.h"
 #include "tests/menutable/dbf_builder.h"
 #include "tests/menutable/menu_machine.h"
 #include "tests/menutable/table_readers.h"
@@ -281,6 +285,26 @@ TEST_F(Slotmend, SlotListWithoutSlotsLeavesTheTableAlone) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.console, "");
   EXPECT_EQ(Table(), table.Bytes());
+}
+
+// A parent that changed PATH (SET PATH, or an engine's own environment) hands its block over:
+// that PATH is the one searched, not the machine's.
+TEST_F(Slotmend, SearchesThePathOfItsOwnEnvironment) {
+  const TestTable table = AddlTable({{"04    ", kAddl}});
+  PutTable(table);
+  PutSysdef(SlotLine(1, "Tools"));
+  machine.SetEnvironment("PATH", "C:\\DOS");
+  machine.Put('C', "\\DOS\\1.BAT", "@echo machine");
+  machine.Put('C', "\\UTIL\\1.BAT", "@echo handed over");
+  const std::string block = pc::dos::EnvironmentBlock({"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\UTIL"});
+  const std::string file = machine.Host('C', "\\ENV.BLK");
+  std::ofstream(file, std::ios::binary) << block;
+  ::setenv(pc::dos::kEnvironmentVariable, file.c_str(), 1);
+  const auto run = machine.Slotmend({kTable, "C"});
+  ::unsetenv(pc::dos::kEnvironmentVariable);
+  pc::dos::ResetProgramEnvironment();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Table(), WithAppended(table, {Appended("0400", "Tools", 'C', "\\UTIL", "1.BAT")}));
 }
 
 // Nothing checks for entries taken over before: a second run appends the slots again.

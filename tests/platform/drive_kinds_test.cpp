@@ -163,6 +163,15 @@ TEST(VolumeLabels, PackedInFindFirst) {
   ASSERT_EQ(FindFirst("C:\\*.*", kAttrVolume, f), 0);
   EXPECT_EQ(f.name, "SHORT");
   EXPECT_EQ(SetVolumeLabel(3, "TWELVE CHARS"), kAccessDenied);
+  // A label with a line break must not make a file read-only through the attribute store.
+  pc.Write("C", "F.TXT", "f");
+  EXPECT_EQ(SetVolumeLabel(3, "X\n01 F.TXT"), kAccessDenied);
+  EXPECT_EQ(SetVolumeLabel(3, "A\x01B"), kAccessDenied);
+  ResetDos();
+  uint8_t attributes = 0xFF;
+  ASSERT_EQ(GetAttributes("C:\\F.TXT", attributes), 0);
+  EXPECT_EQ(attributes & kAttrReadOnly, 0);
+  ASSERT_EQ(DeleteFile("C:\\F.TXT"), 0);
   ASSERT_EQ(FindFirst("C:\\*.*", 0, f), 0);
   EXPECT_EQ(f.name, "FILE.TXT");  // the label is not a file
   pc.AddFixed('D', "d");

@@ -15,17 +15,7 @@ std::string WithLineEnd(std::string_view line) {
 
 bool HasLineEnd(std::string_view line) { return !line.empty() && line.back() == '\n'; }
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
-std::string TestText(std::string_view line) { return UpperAscii(WithoutLineEnd(line)); }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+std::string TestText(std::string_view line) { return pc::dos::UpperCase(WithoutLineEnd(line)); }
 
 std::string_view TrimLeading(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

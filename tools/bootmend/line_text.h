@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/ascii_text.h"
+
 namespace bootmend {
 
 // The line without its line end.
@@ -12,12 +14,10 @@ std::string_view WithoutLineEnd(std::string_view line);
 std::string WithLineEnd(std::string_view line);
 bool HasLineEnd(std::string_view line);
 
-// ASCII upper case, as the C runtime's strupr in the default locale.
-std::string UpperAscii(std::string_view text);
 // The test text of a line: without its line end, upper-cased.
 std::string TestText(std::string_view line);
 
-bool IsBlank(char c);
+using pc::dos::IsBlank;
 std::string_view TrimLeading(std::string_view text);
 std::string_view Trim(std::string_view text);
 

@@ -6,9 +6,9 @@ namespace bootmend {
 
 Options ReadOptions(std::string_view cpu, std::string_view dos, std::string_view cache) {
   Options options;
-  options.b486 = UpperAscii(cpu) == "486";
-  options.bDOS6 = UpperAscii(dos) == "6";
-  options.bCache = UpperAscii(cache) == "PC-CACHE";
+  options.b486 = pc::dos::UpperCase(cpu) == "486";
+  options.bDOS6 = pc::dos::UpperCase(dos) == "6";
+  options.bCache = pc::dos::UpperCase(cache) == "PC-CACHE";
   return options;
 }
 

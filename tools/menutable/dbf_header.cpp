@@ -58,7 +58,7 @@ std::optional<DbfFieldPlace> DbfFindField(const DbfHeader& header, std::string_v
   size_t offset = 1;
   for (const DbfField& field : header.fields) {
     const std::string_view stored = StoredName(field);
-    if (EqualsIgnoringCase(stored, wanted)) {
+    if (SameTextIgnoringCase(stored, wanted)) {
       return DbfFieldPlace{offset, field.length};
     }
     offset += field.length;

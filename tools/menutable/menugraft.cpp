@@ -88,7 +88,7 @@ bool RefreshEntry(MenugraftState& state, std::vector<uint8_t>& record) {
   }
   const bool found = drive != ' ';
   record[map.status->offset] = found ? 'A' : 'D';
-  if (found && EqualsIgnoringCase(std::string_view(fileName).substr(0, kOrlimbProgram.size()),
+  if (found && SameTextIgnoringCase(std::string_view(fileName).substr(0, kOrlimbProgram.size()),
                                   kOrlimbProgram)) {
     const int result = CompareFileDate(path, kOrlimbReferenceDate);
     if (result == kFileNewer) {

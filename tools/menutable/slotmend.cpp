@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dos/environment.h"
 #include "platform/dos/stream.h"
-#include "platform/machine/machine.h"
 #include "tools/menutable/ascii_case.h"
 #include "tools/menutable/console_text.h"
 
@@ -60,7 +60,7 @@ int OpenTable(SlotMendState& state, std::string_view path) {
 }
 
 bool OpenSysdef(SlotMendState& state, std::string_view source) {
-  const bool searchC = EqualsIgnoringCase(source, "C");
+  const bool searchC = SameTextIgnoringCase(source, "C");
   const auto tried = searchC ? std::span<const char* const>(kSysdefSearchingC)
                              : std::span<const char* const>(kSysdefOnD);
   return std::any_of(tried.begin(), tried.end(),
@@ -113,7 +113,7 @@ int FindLastAddlProgramId(DbfTable& table, MenuId& identifier) {
   for (uint32_t n = 1; n <= table.recordCount && !found; ++n) {
     if (DbfReadRecord(table, n, record) != 0) return kTableReadFailed;
     const auto name = reinterpret_cast<const char*>(record.data()) + kMenuNameOffset;
-    if (EqualsIgnoringCase(std::string_view(name, kAddlProgramsCaption.size()),
+    if (SameTextIgnoringCase(std::string_view(name, kAddlProgramsCaption.size()),
                            kAddlProgramsCaption)) {
       const std::string_view id = MenuIdOf(record);
       std::copy(id.begin(), id.end(), identifier.begin());
@@ -139,7 +139,7 @@ int SlotMendMain(const pc::DosCommandLine& commandLine) {
     return Fail("ussage::slotmend fullpath(addgl.dbf) <C|1>\n");
   }
   SlotMendState state;
-  state.path.value = pc::machine::EnvironmentValue("PATH").value_or("");
+  state.path.value = pc::dos::ProgramEnvironmentValue("PATH").value_or("");
   if (OpenTable(state, commandLine.argv[1]) != kSuccess) return kFailure;
   switch (FindLastAddlProgramId(*state.table, state.identifier)) {
     case kNoAddlProgramsEntry: return Fail("no A&ddl Pgms entry : addgl.dbf\n");

@@ -5,7 +5,6 @@
 namespace pc::dos::shell {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // Characters that end a file name after a redirection sign.
 bool EndsRedirectName(char c) {
   return IsBlank(c) || c == '<' || c == '>' || c == '|' || c == ',' || c == ';' || c == '=';
@@ -21,25 +20,6 @@ constexpr std::array kGluedCommands = {"CD", "CHDIR", "MD", "MKDIR", "RD", "RMDI
                                        "TYPE", "DEL", "ERASE", "COPY", "ECHO"};
 
 }  // namespace
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
 
 ParseResult ParseCommandLine(std::string_view line, CommandLine& out) {
   out = CommandLine{};

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
+
 namespace pc::dos::shell {
 
 struct CommandLine {
@@ -26,8 +28,5 @@ std::vector<std::string> CommandWords(std::string_view tail);
 // A name made with a rename or copy mask: '?' keeps the source's character at that place, '*'
 // the rest of the field (name, extension), as DOS makes the target names of REN and COPY.
 std::string ApplyNameMask(std::string_view sourceName, std::string_view mask);
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-std::string UpperCase(std::string_view text);
 
 }  // namespace pc::dos::shell

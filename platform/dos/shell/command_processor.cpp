@@ -18,8 +18,6 @@ namespace {
 constexpr int kFailed = 1;
 constexpr size_t kMaxLine = 127;  // what DOS's buffered input takes
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsProgramFile(const std::string& path) {
   uint8_t attributes = 0;
   return GetAttributes(path, attributes) == kOk &&
