@@ -54,8 +54,8 @@ std::string Decimal(long value) { return std::to_string(value); }
 
 // Yes or no at the console, upper-cased; Ctrl-X ends the run at once.
 bool ConsoleYesNo() {
-  const char yes = LanguageModule.ModuleLoaded ? LanguageModule.YesKey : 'Y';
-  const char no = LanguageModule.ModuleLoaded ? LanguageModule.NoKey : 'N';
+  const char yes = LanguageModule.YesKey;
+  const char no = LanguageModule.NoKey;
   for (;;) {
     std::uint16_t key = GetKey(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
