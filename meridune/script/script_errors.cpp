@@ -60,8 +60,7 @@ bool ConsoleYesNo() {
     std::uint16_t key = GetKey(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
     if (key > 0xFF) continue;
-    char c = static_cast<char>(key);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char c = AsciiUpper(static_cast<char>(key));
     if (c == yes) return true;
     if (c == no) return false;
   }
