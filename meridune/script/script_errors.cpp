@@ -138,10 +138,11 @@ void AskContinueAfterWarning(std::string_view text, int line) {
     if (ConsoleYesNo()) return;
     ExitScript(false);
   }
-  const std::uint16_t popup = Screen.PopupAttr;
-  Screen.PopupAttr = Screen.AttentionAttr;
-  const bool yes = AskYesNo(-1, -1, "NONE", lines);
-  Screen.PopupAttr = popup;
+  bool yes = false;
+  {
+    PopupInAttentionColours attention;
+    yes = AskYesNo(-1, -1, "NONE", lines);
+  }
   if (yes) return;
   if (ScriptPosition.ScriptLevel > 0) {
     ScriptErrorCode = kDeclinedWarningCode;
@@ -176,9 +177,7 @@ void ReportNamedWarning(int errorNumber, std::string_view name, int line) {
 }
 
 void ReportVariableTypeError(int errorNumber, std::string& name, int line) {
-  std::size_t cut = 0;
-  while (cut < name.size() && !IsBlank(name[cut])) ++cut;
-  name.resize(cut);
+  name.resize(SkipWord(name, 0));
   AskContinueAfterWarning("Error (" + name + "): " + Decimal(kReportShifted + errorNumber), line);
   pc::EndProgram(ScriptExitCode(31));
 }
