@@ -28,14 +28,9 @@ std::uint16_t UpperCaseKey(std::uint16_t key) {
   return key;
 }
 
-std::uint16_t AnswerKey(int message, char loadedKey) {
-  if (LanguageModule.ModuleLoaded) return static_cast<unsigned char>(loadedKey);
-  std::string text = MessageText(message);
-  return text.empty() ? 0 : UpperCaseKey(static_cast<unsigned char>(text.front()));
-}
-
-std::uint16_t YesCharacter() { return AnswerKey(2, LanguageModule.YesKey); }
-std::uint16_t NoCharacter() { return AnswerKey(4, LanguageModule.NoKey); }
+// The module's keys are upper-cased when it loads.
+std::uint16_t YesCharacter() { return static_cast<unsigned char>(LanguageModule.YesKey); }
+std::uint16_t NoCharacter() { return static_cast<unsigned char>(LanguageModule.NoKey); }
 
 // The first limit lines.
 std::vector<std::string> FirstLines(const std::vector<std::string>& lines, std::size_t limit) {

@@ -7,6 +7,6 @@ namespace meridune {
 
 // The reminders (installation unfinished, files still queued, reboot) need the message boxes and
 // come with them.
-void ExitScript(bool) { pc::EndProgram(RunSettings.ExitCodeAssigned ? RunSettings.ExitCode : 0); }
+void ExitScript(bool) { pc::EndProgram(ScriptExitCode(0)); }
 
 }  // namespace meridune

@@ -1,5 +1,6 @@
 #include "meridune/script/interpreter.h"
 
+#include "meridune/screen/main_screen.h"
 #include "meridune/script/assignment.h"
 #include "meridune/script/command_handlers.h"
 #include "meridune/script/command_table.h"
@@ -147,6 +148,8 @@ void RunStatementList(StatementNode* first) {
 
 void RunScript() {
   TakeBootDrive();
+  // Start-up is over: from here on long operations may show the one-moment box.
+  ScreenRunState.OneMomentSilent = false;
   RunStatementList(ScriptPosition.ListHead);
   // Running past the last statement: the script's assigned exit code does not replace this one.
   pc::EndProgram(RunPastTheEndExitCode);

@@ -54,14 +54,13 @@ std::string Decimal(long value) { return std::to_string(value); }
 
 // Yes or no at the console, upper-cased; Ctrl-X ends the run at once.
 bool ConsoleYesNo() {
-  const char yes = LanguageModule.ModuleLoaded ? LanguageModule.YesKey : 'Y';
-  const char no = LanguageModule.ModuleLoaded ? LanguageModule.NoKey : 'N';
+  const char yes = LanguageModule.YesKey;
+  const char no = LanguageModule.NoKey;
   for (;;) {
     std::uint16_t key = GetKey(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
     if (key > 0xFF) continue;
-    char c = static_cast<char>(key);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char c = AsciiUpper(static_cast<char>(key));
     if (c == yes) return true;
     if (c == no) return false;
   }
@@ -139,10 +138,11 @@ void AskContinueAfterWarning(std::string_view text, int line) {
     if (ConsoleYesNo()) return;
     ExitScript(false);
   }
-  const std::uint16_t popup = Screen.PopupAttr;
-  Screen.PopupAttr = Screen.AttentionAttr;
-  const bool yes = AskYesNo(-1, -1, "NONE", lines);
-  Screen.PopupAttr = popup;
+  bool yes = false;
+  {
+    PopupInAttentionColours attention;
+    yes = AskYesNo(-1, -1, "NONE", lines);
+  }
   if (yes) return;
   if (ScriptPosition.ScriptLevel > 0) {
     ScriptErrorCode = kDeclinedWarningCode;
@@ -177,9 +177,7 @@ void ReportNamedWarning(int errorNumber, std::string_view name, int line) {
 }
 
 void ReportVariableTypeError(int errorNumber, std::string& name, int line) {
-  std::size_t cut = 0;
-  while (cut < name.size() && !IsBlank(name[cut])) ++cut;
-  name.resize(cut);
+  name.resize(SkipWord(name, 0));
   AskContinueAfterWarning("Error (" + name + "): " + Decimal(kReportShifted + errorNumber), line);
   pc::EndProgram(ScriptExitCode(31));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "meridune/script/run_settings.h"
+#include "meridune/script/script_text.h"
 #include "meridune/system/critical_error.h"
 #include "meridune/system/drive_queries.h"
 #include "meridune/system/hardware_profile.h"
@@ -106,7 +107,7 @@ void InferMedia() {
 }  // namespace
 
 int DriveIndexOf(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = AsciiUpper(letter);
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 

@@ -1,7 +1,7 @@
 #include "meridune/system/drive_queries.h"
 
-#include <cctype>
 
+#include "meridune/script/script_text.h"
 #include "meridune/system/drive_map.h"
 #include "meridune/system/hardware_profile.h"
 
@@ -70,7 +70,7 @@ int GetVolumeLabel(std::string& text) {
   text.clear();
   pc::dos::FindData found;
   if (FindFirstEntry(pattern, pc::dos::kAttrVolume, found) != 0) return 1;
-  for (char c : found.name) text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text = AsciiUpperCased(found.name);
   return 0;
 }
 

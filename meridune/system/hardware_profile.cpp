@@ -1,10 +1,10 @@
 #include "meridune/system/hardware_profile.h"
 
-#include <cctype>
 #include <string>
 
 #include "meridune/script/in_text_functions.h"
 #include "meridune/script/run_settings.h"
+#include "meridune/script/script_text.h"
 #include "meridune/system/drive_map.h"
 #include "meridune/system/machine_queries.h"
 #include "platform/bios/clock.h"
@@ -145,8 +145,8 @@ void DetectBootDrive() {
   std::string comspec;
   GetMasterEnvironmentValue("COMSPEC=", comspec);
   // Only a drive letter with its colon names a drive; a relative or empty COMSPEC does not.
-  if (comspec.size() >= 2 && std::isalpha(static_cast<unsigned char>(comspec[0])) && comspec[1] == ':') {
-    p.BootDrive = static_cast<char>(std::toupper(static_cast<unsigned char>(comspec[0])));
+  if (comspec.size() >= 2 && IsAsciiLetter(comspec[0]) && comspec[1] == ':') {
+    p.BootDrive = AsciiUpper(comspec[0]);
   } else {
     p.BootDrive = DriveMap[2].DriveClass != kDriveAbsent ? 'C' : 'A';
   }

@@ -99,18 +99,6 @@ TEST_F(BoxTest, QuestionAnswers) {
 
 // A translated module brings its own answer keys.
 TEST_F(BoxTest, AnswerKeysComeFromTheLanguageModule) {
-  std::ifstream in(BRIM_BIN_DIR "/ENGLISH.LRM", std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t at = 0;
-  ASSERT_EQ(ReadLanguageModule(
-                [&](std::span<std::uint8_t> out) {
-                  const std::size_t n = std::min(out.size(), bytes.size() - at);
-                  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin());
-                  at += n;
-                  return n;
-                },
-                LanguageModule),
-            0);
   LanguageModule.YesKey = 'J';
   WithSwitches(false, false, {kLowerYWord, 0x246A});  // y, then j
   EXPECT_TRUE(AskYesNo(-1, -1, "NONE", {"Weiter?"}));

@@ -22,8 +22,10 @@
 #include "platform/bios/keyboard.h"
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"
+#include "platform/dos/memory.h"
 #include "platform/machine/settings.h"
 #include "platform/program.h"
+#include "tests/support/english_module.h"
 
 namespace meridune {
 
@@ -48,6 +50,7 @@ class ScreenTest : public ::testing::Test {
     pc::bios::ResetVideo();
     pc::bios::ResetKeyboard();
     pc::dos::ResetConsole();
+    pc::dos::ResetMemory();
     Screen = ScreenSettings{};
     WindowStack = WindowStackRecord{};
     WindowingState = WindowingStateRecord{};
@@ -59,6 +62,9 @@ class ScreenTest : public ::testing::Test {
     ScriptPosition = ScriptPositionRecord{};
     ButtonBinding = {};
     InitButtonKeys();
+    // Start-up loads the messages before anything is drawn.
+    LanguageModule = LanguageModuleState{};
+    test::LoadEnglishModule();
     WindowingUp = false;
     PendingFatalText.clear();
     ScriptErrorCode = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "meridune/screen/main_screen.h"
 #include "meridune/script/nested_level.h"
 #include "tests/script/run_fixture.h"
 
@@ -53,6 +54,14 @@ TEST_F(RunTest, CaseSelectorLineFindsItsCommandWord) {
 TEST_F(RunTest, ClearSelectorDoesNotRun) {
   EXPECT_EQ(Run({"InCase choice is", "=3: Beep 3", "EndInCase"}), 255);
   EXPECT_TRUE(Marks.empty());
+}
+
+TEST_F(RunTest, TheOneMomentBoxMayShowOnceTheScriptRuns) {
+  ScreenRunState = ScreenRunStateRecord{};
+  CommandHandlers[IndexOf("Beep")] = [] { Marks.emplace_back(ScreenRunState.OneMomentSilent ? "silent" : "may show"); };
+  EXPECT_EQ(Run({"Beep"}), 255);
+  EXPECT_EQ(Marks, std::vector<std::string>{"may show"});
+  ScreenRunState = ScreenRunStateRecord{};
 }
 
 struct ExpansionCase {

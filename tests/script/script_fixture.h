@@ -22,29 +22,9 @@
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
+#include "tests/support/english_module.h"
 
 namespace meridune::test {
-
-// The English module that the build makes and ships.
-inline std::vector<std::uint8_t> EnglishModule() {
-  std::ifstream in(BRIM_BIN_DIR "/ENGLISH.LRM", std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Loads the English module as the engine's messages, as start-up does.
-inline void LoadEnglishModule() {
-  std::vector<std::uint8_t> bytes = EnglishModule();
-  std::size_t position = 0;
-  int result = ReadLanguageModule(
-      [&](std::span<std::uint8_t> buffer) {
-        std::size_t count = std::min(buffer.size(), bytes.size() - position);
-        std::memcpy(buffer.data(), bytes.data() + position, count);
-        position += count;
-        return count;
-      },
-      LanguageModule);
-  ASSERT_EQ(result, 0) << "ENGLISH.LRM not built";
-}
 
 // One node per line, numbered from 0; an empty line becomes a node without text, as the reader
 // makes it.

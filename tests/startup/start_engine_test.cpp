@@ -20,6 +20,7 @@
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
+#include "tests/support/english_module.h"
 #include "tests/support/temp_machine.h"
 
 using namespace meridune;
@@ -33,14 +34,9 @@ struct StartRun {
 
 std::string Bytes(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
-std::vector<std::uint8_t> EnglishModule() {
-  std::ifstream in(BRIM_BIN_DIR "/ENGLISH.LRM", std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Container(kit::ContainerParts parts) {
   if (parts.leading.empty()) parts.leading.assign(3000, 'M');
-  if (parts.languageModule.empty()) parts.languageModule = EnglishModule();
+  if (parts.languageModule.empty()) parts.languageModule = test::EnglishModule();
   return Bytes(kit::BuildContainer(parts));
 }
 
