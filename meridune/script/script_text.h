@@ -5,28 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/ascii_text.h"
+
 namespace meridune {
 
 // The engine's white space: blank, tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+// ASCII case as the emulated DOS treats it; the engine's names for the PC's one set of helpers.
+constexpr char AsciiUpper(char c) { return pc::dos::UpperAscii(c); }
 
 constexpr bool IsAsciiLetter(char c) { return AsciiUpper(c) >= 'A' && AsciiUpper(c) <= 'Z'; }
 
 // Upper-cased as ASCII: for the words read before the country's table is set up.
-inline std::string AsciiUpperCased(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
+inline std::string AsciiUpperCased(std::string_view text) { return pc::dos::UpperCase(text); }
 
-constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
+constexpr bool EqualsNoCase(std::string_view a, std::string_view b) { return pc::dos::SameTextIgnoringCase(a, b); }
 
 constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
