@@ -6,6 +6,7 @@
 #include "meridune/script/flow_control.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/file_switches.h"
 
 namespace meridune {
 
@@ -34,8 +35,10 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
       {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
       {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
+      {IndexOf("SetOneMoment"), HandleSetOneMoment},
       {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
       {IndexOf("SetPopupBorderTo"), HandleSetPopupBorderTo},
+      {IndexOf("SetReplacementInquiry"), HandleSetReplacementInquiry},
       {IndexOf("SetScreenAttrTo"), HandleSetScreenAttrTo},
       {IndexOf("SetShadowAttrTo"), HandleSetShadowAttrTo},
       {IndexOf("SetShadows"), HandleSetShadows},
