@@ -61,6 +61,19 @@ TEST_F(OptionWords, XyPositions) {
   EXPECT_FALSE(IsXyPosition("xy(1,1)"));
 }
 
+TEST_F(OptionWords, CenterCountsOnlyAtTheLevelThatEnabledIt) {
+  ASSERT_EQ(Start({"Beep main"}), std::nullopt);
+  CommandHandlers[IndexOf("Beep")] = [] { CenterEnabled = 1; };  // as Dialog does
+  RunNested({"Beep nested"});
+  EXPECT_EQ(CenterEnabled, 0);
+  EXPECT_EQ(Position("@xy(CENTER,5)"), "E13");
+  CenterEnabled = 1;
+  CommandHandlers[IndexOf("Beep")] = [] { CenterEnabled = 0; };
+  RunNested({"Beep nested"});
+  EXPECT_EQ(CenterEnabled, 1);
+  EXPECT_EQ(Position("@xy(CENTER,5)"), "-1,5,13");
+}
+
 TEST_F(OptionWords, ColourPhrases) {
   struct Case {
     const char* text;
