@@ -7,6 +7,7 @@
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/file_switches.h"
+#include "meridune/system/modify_blocks.h"
 
 namespace meridune {
 
@@ -25,7 +26,12 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("ModifyAutoexecBat"), HandleModifyAutoexecBat},
+      {IndexOf("ModifyConfigSys"), HandleModifyConfigSys},
+      {IndexOf("ModifyStartupCmd"), HandleModifyStartupCmd},
+      {IndexOf("ModifyTextFile"), HandleModifyTextFile},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
+      {IndexOf("RejectActiveDevices"), HandleRejectActiveDevices},
       {IndexOf("Procedure"), HandleProcedure},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
@@ -34,6 +40,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetBottomLineTo"), HandleSetBottomLineTo},
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
       {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
+      {IndexOf("SetModifyModeTo"), HandleSetModifyModeTo},
       {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
       {IndexOf("SetOneMoment"), HandleSetOneMoment},
       {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
