@@ -4,6 +4,7 @@
 
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/flow_control.h"
+#include "meridune/script/nested_scripts.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
 
@@ -20,10 +21,12 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
       {IndexOf("EndScript"), HandleEndScript},
+      {IndexOf("ExecuteScript"), HandleExecuteScript},
       {IndexOf("Exit"), HandleEndProcedure},
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
       {IndexOf("Procedure"), HandleProcedure},
       {IndexOf("Return"), HandleReturn},
