@@ -2,6 +2,7 @@
 
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
@@ -39,6 +40,7 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.InstallFromDirectory, SystemValues.InstallFromDirectory);
   move(r.InstallFromDrive, RunSettings.InstallFromDrive);
   move(r.ContainerDirectory, ScriptSources.ContainerDirectory);
+  move(r.CenterEnabled, CenterEnabled);
 }
 
 ScriptLevelRecord& CurrentRecord() {

@@ -27,6 +27,7 @@ struct ScriptLevelRecord {
   std::string InstallFromDirectory;
   char InstallFromDrive = 0;
   std::string ContainerDirectory;
+  std::uint8_t CenterEnabled = 0;
 };
 
 inline constexpr int kScriptLevelRecords = 10;
