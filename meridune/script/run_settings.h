@@ -43,6 +43,8 @@ struct RunSettingsRecord {
   std::uint8_t AllowExit = 1;    // Ctrl-X in a box asks whether to quit
   std::uint8_t AllowEscape = 0;  // Esc may leave a box, and then sets Escaped
   std::uint8_t Escaped = 0;      // read and cleared by the condition ESCAPED
+  std::uint8_t CheckMarks = 1;   // SetCheckMarks: a single-choice menu marks its highlighted item
+  std::uint8_t CuaDisplayMode = 0;  // SetDisplayModeTo CUA (0: Text)
 };
 
 extern RunSettingsRecord RunSettings;
