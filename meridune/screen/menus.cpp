@@ -19,15 +19,12 @@
 
 namespace meridune {
 
-MenuOptionsRecord MenuOptions;
-
 namespace {
 
 constexpr int kNoneSelectedQuestion = 67;
 constexpr int kDescriptionHeader = 216;
 constexpr int kMostShownRows = 8;
 constexpr std::size_t kDescriptionWidth = 25;
-constexpr std::size_t kDescriptionLineLimit = 4;
 constexpr char kCheckMark = static_cast<char>(0xFB);
 constexpr char kSquareMark = static_cast<char>(0xFE);
 
@@ -40,7 +37,7 @@ bool IsGetMenuChoice() {
 // What RunMenu worked out and MenuLoop draws with.
 struct Menu {
   std::vector<std::string> Rows;  // the items as shown ("[ ] " before each in CUA mode with marks)
-  const std::vector<std::vector<std::string>>* Descriptions = nullptr;
+  const std::vector<MenuChoiceItem>* Items = nullptr;
   int Count = 0;
   int InnerRows = 0;
   int ItemWidth = 0;
@@ -53,8 +50,7 @@ struct Menu {
   int Initial = 1;
 
   const std::vector<std::string>* DescriptionOf(int item) const {
-    if (static_cast<std::size_t>(item - 1) >= Descriptions->size()) return nullptr;
-    const std::vector<std::string>& lines = (*Descriptions)[static_cast<std::size_t>(item - 1)];
+    const std::vector<std::string>& lines = (*Items)[static_cast<std::size_t>(item - 1)].Descriptions;
     return lines.empty() ? nullptr : &lines;
   }
 };
@@ -68,7 +64,7 @@ bool ShowItemHelp(const Menu& m, int item) {
   std::vector<std::string> lines;
   std::size_t width = kDescriptionWidth;
   for (const std::string& line : *description) {
-    if (lines.size() == kDescriptionLineLimit) break;
+    if (lines.size() == kMenuDescriptionLimit) break;
     lines.push_back(line.empty() ? std::string() : line.substr(1));
     width = std::max(width, lines.back().size());
   }
@@ -193,8 +189,7 @@ bool AnyItemMarked(int count) {
 
 }  // namespace
 
-int RunMenu(int column, int row, std::string_view style, const std::vector<std::string>& items,
-            const std::vector<std::vector<std::string>>& descriptions, int initial) {
+int RunMenu(int column, int row, std::string_view style, const std::vector<MenuChoiceItem>& items, int initial) {
   Menu m;
   m.GetMenuChoice = IsGetMenuChoice();
   if (items.empty()) StopUnableToSetUpWindow();
@@ -202,19 +197,19 @@ int RunMenu(int column, int row, std::string_view style, const std::vector<std::
   m.Count = static_cast<int>(items.size());
   m.Multiple = m.GetMenuChoice && MenuOptions.AllowMultiple;
   m.Cua = m.Multiple && RunSettings.CuaDisplayMode;
-  m.Descriptions = &descriptions;
+  m.Items = &items;
   m.Initial = initial;
   m.Attr = StyleAttribute(style);
   if (m.GetMenuChoice) SelectorFlags.fill(m.Multiple && MenuOptions.PreselectAll ? 1 : 0);
 
   bool described = false;
-  for (const std::vector<std::string>& lines : descriptions) described = described || !lines.empty();
+  for (const MenuChoiceItem& item : items) described = described || !item.Descriptions.empty();
   const int descriptionHeight = described ? (BoxFrame() ? 8 : 6) : 0;
   const int available = kScreenRows - descriptionHeight;
   m.InnerRows = std::min({m.Count, available - 4 - 2 * BoxFrame(), kMostShownRows});
 
-  for (const std::string& item : items) {
-    m.Rows.push_back(m.Cua ? "[ ] " + item : item);
+  for (const MenuChoiceItem& item : items) {
+    m.Rows.push_back(m.Cua ? "[ ] " + item.Text : item.Text);
     m.ItemWidth = std::max(m.ItemWidth, static_cast<int>(m.Rows.back().size()));
   }
   if (m.GetMenuChoice && (RunSettings.CheckMarks || m.Multiple)) ++m.ItemWidth;

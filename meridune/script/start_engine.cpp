@@ -104,8 +104,9 @@ void StartEngine(std::span<const std::string> words) {
   Trace("Registering atexit function\n");
   try {
     StartAfterExitHandler();
-  } catch (const pc::ProgramEnd&) {
-    ExitCleanup();
+  } catch (const pc::ProgramEnd& end) {
+    // DOS ends a program that a critical error aborts without running its exit handler.
+    if (!end.abortedByDos) ExitCleanup();
     throw;
   }
 }
