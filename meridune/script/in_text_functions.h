@@ -1,5 +1,6 @@
 // In-text functions evaluated where a value begins with their name.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,7 @@ namespace meridune {
 void EvaluateFullPathTo(std::string& text);
 // text begins with "SubStringOf"; out receives the piece.
 void EvaluateSubStringOf(std::string_view text, std::string& out);
+// text begins with "PositionOf": the position (from 1) of one text in another, 0 when absent.
+std::int32_t EvaluatePositionOf(std::string_view text);
 
 }  // namespace meridune
