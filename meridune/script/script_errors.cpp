@@ -9,6 +9,7 @@
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
@@ -60,7 +61,7 @@ bool ConsoleYesNo() {
     std::uint16_t key = GetKey(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
     if (key > 0xFF) continue;
-    char c = AsciiUpper(static_cast<char>(key));
+    char c = UpperCaseChar(static_cast<char>(key));
     if (c == yes) return true;
     if (c == no) return false;
   }
