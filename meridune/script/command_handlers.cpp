@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "meridune/library/copy_commands.h"
+#include "meridune/library/media_commands.h"
 #include "meridune/library/queue_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
@@ -45,6 +46,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("InstallSeries"), HandleInstallSeries},
       {IndexOf("LetButton"), HandleLetButton},
       {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
@@ -67,6 +69,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetBetaTestMode"), HandleSetBetaTestMode},
       {IndexOf("SetBottomLineAttrTo"), HandleSetBottomLineAttrTo},
       {IndexOf("SetBottomLineTo"), HandleSetBottomLineTo},
+      {IndexOf("SetCurrentMediaTo"), HandleSetCurrentMediaTo},
       {IndexOf("SetDirectVideo"), HandleSetDirectVideo},
       {IndexOf("SetDisplayModeTo"), HandleSetDisplayModeTo},
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
@@ -91,6 +94,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
       {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
       {IndexOf("UnQueFiles"), HandleUnQueFiles},
+      {IndexOf("VerifyCorrectMedia"), HandleVerifyCorrectMedia},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};
   for (const auto& [index, handler] : entries) table[index] = handler;
