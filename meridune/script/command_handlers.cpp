@@ -8,6 +8,7 @@
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
+#include "meridune/script/nested_scripts.h"
 #include "meridune/script/support_information.h"
 #include "meridune/script/switch_commands.h"
 #include "meridune/script/text_expansion.h"
@@ -33,6 +34,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
       {IndexOf("EndScript"), HandleEndScript},
+      {IndexOf("ExecuteScript"), HandleExecuteScript},
       {IndexOf("Exit"), HandleEndProcedure},
       {IndexOf("ExitToDOS"), HandleExitToDos},
       {IndexOf("ForceError"), HandleForceError},
@@ -42,6 +44,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
       {IndexOf("LetButton"), HandleLetButton},
+      {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
       {IndexOf("OSCommand"), HandleRun},
       {IndexOf("PopUp"), HandlePopUp},
