@@ -1,5 +1,6 @@
 #include "meridune/library/library_run.h"
 
+#include "meridune/library/file_queue.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/library_state.h"
 #include "meridune/library/member_entries.h"
@@ -31,6 +32,7 @@ StatementNode* AddStatement(StatementNode*& head, StatementNode*& tail, std::str
 
 void OpenLibraryForRun() {
   if (FindLibraryFile()) OpenLibrary();
+  QueueState.QueuedCount = 0;
 }
 
 void BuildQueueScriptFromCommandLine() {

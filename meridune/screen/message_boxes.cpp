@@ -6,6 +6,7 @@
 #include "meridune/screen/keys.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
@@ -24,8 +25,8 @@ constexpr std::size_t kQuestionLines = 21;
 // Only an ordinary key is upper-cased; an extended key keeps its scan code in the high byte, so it
 // can never equal an answer character.
 std::uint16_t UpperCaseKey(std::uint16_t key) {
-  if (key >= 'a' && key <= 'z') return static_cast<std::uint16_t>(key - 0x20);
-  return key;
+  if (key > 0xFF) return key;
+  return static_cast<unsigned char>(UpperCaseChar(static_cast<char>(key)));
 }
 
 // The module's keys are upper-cased when it loads.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "meridune/library/copy_commands.h"
+#include "meridune/library/queue_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/button_bindings.h"
@@ -50,6 +51,9 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("PopUp"), HandlePopUp},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
       {IndexOf("Procedure"), HandleProcedure},
+      {IndexOf("QueAllFiles"), HandleQueAllFiles},
+      {IndexOf("QueFileGroup"), HandleQueFileGroup},
+      {IndexOf("QueFiles"), HandleQueFiles},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("Run"), HandleRun},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
@@ -77,6 +81,9 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetExpansionOverride"), HandleSetExpansionOverride},
       {IndexOf("SoLong"), HandleEndScript},
       {IndexOf("Speak"), HandleSpeak},
+      {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
+      {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
+      {IndexOf("UnQueFiles"), HandleUnQueFiles},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};
   for (const auto& [index, handler] : entries) table[index] = handler;

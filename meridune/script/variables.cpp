@@ -7,6 +7,7 @@
 #include "meridune/script/command_table.h"
 #include "meridune/script/compiler.h"
 #include "meridune/script/conditions.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/directory_names.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_errors.h"
@@ -80,7 +81,7 @@ std::int32_t WrappedDecimal(std::string_view digits, bool negative) {
 }
 
 int YesOrNoValueOf(std::string_view value) {
-  char first = value.empty() ? 0 : AsciiUpper(value[0]);
+  char first = value.empty() ? 0 : UpperCaseChar(value[0]);
   if (first != 0 && first == LanguageModule.YesKey) return 1;
   if (first != 0 && first == LanguageModule.NoKey) return 0;
   return -1;

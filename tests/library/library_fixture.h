@@ -12,8 +12,11 @@
 
 #include "kit/library_writer.h"
 #include "meridune/library/directory_pages.h"
+#include "meridune/library/file_queue.h"
 #include "meridune/library/library_state.h"
 #include "meridune/screen/page_file.h"
+#include "meridune/script/compiler.h"
+#include "meridune/script/interpreter.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
@@ -22,6 +25,7 @@
 #include "meridune/system/drive_map.h"
 #include "meridune/system/hardware_profile.h"
 #include "platform/bios/keyboard.h"
+#include "platform/bios/video.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
 #include "tests/script/script_fixture.h"
@@ -48,11 +52,13 @@ class LibraryTest : public ::testing::Test {
     HardwareProfile = HardwareProfileRecord{};
     HardwareProfile.DosMajor = 5;
     ResetLibrary();
+    QueueState = QueueStateRecord{};
     SystemValues.InstallFromDirectory = "C:\\";
     BuildDriveMap();
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
     pc::bios::SetKeySource({.wait =
                                 [this](std::string_view) {
+                                  screens.push_back(ScreenText());
                                   std::uint16_t key = 'Y';
                                   if (!Keys.empty()) {
                                     key = Keys.front();
@@ -104,8 +110,27 @@ class LibraryTest : public ::testing::Test {
     return at == std::string::npos ? 0 : std::stoi(console.substr(at + 11, 4)) - 2000;
   }
 
+  // The screen's characters, row after row, each row ended by a line break.
+  static std::string ScreenText() {
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 80; ++column) text += static_cast<char>(pc::bios::ReadCell(row * 80 + column) & 0xFF);
+      text += '\n';
+    }
+    return text;
+  }
+
+  // Compiles the lines as the main script and runs them; the exit code when the run ended.
+  std::optional<int> RunLines(const std::vector<std::string>& lines) {
+    CompilerState = {};
+    ScriptPosition.ListHead = BuildList(lines);
+    if (std::optional<int> end = ExitCodeOf([] { CompileScript(); })) return end;
+    return ExitCodeOf([] { RunStatementList(ScriptPosition.ListHead); });
+  }
+
   TempMachine pc;
   std::deque<std::uint16_t> Keys;
+  std::vector<std::string> screens;  // the screen at each key wait
   std::string console;
 };
 
