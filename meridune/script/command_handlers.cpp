@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "meridune/library/copy_commands.h"
+#include "meridune/library/media_commands.h"
 #include "meridune/library/queue_commands.h"
 #include "meridune/screen/dialog_commands.h"
 #include "meridune/screen/menu_commands.h"
@@ -17,6 +18,7 @@
 #include "meridune/script/variables.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/machine_commands.h"
+#include "meridune/system/modify_blocks.h"
 #include "meridune/system/program_commands.h"
 
 namespace meridune {
@@ -51,9 +53,14 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("InstallSeries"), HandleInstallSeries},
       {IndexOf("LetButton"), HandleLetButton},
       {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
+      {IndexOf("ModifyAutoexecBat"), HandleModifyAutoexecBat},
+      {IndexOf("ModifyConfigSys"), HandleModifyConfigSys},
+      {IndexOf("ModifyStartupCmd"), HandleModifyStartupCmd},
+      {IndexOf("ModifyTextFile"), HandleModifyTextFile},
       {IndexOf("OSCommand"), HandleRun},
       {IndexOf("PopUp"), HandlePopUp},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
@@ -61,6 +68,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("QueAllFiles"), HandleQueAllFiles},
       {IndexOf("QueFileGroup"), HandleQueFileGroup},
       {IndexOf("QueFiles"), HandleQueFiles},
+      {IndexOf("RejectActiveDevices"), HandleRejectActiveDevices},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("Run"), HandleRun},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
@@ -68,11 +76,13 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetBetaTestMode"), HandleSetBetaTestMode},
       {IndexOf("SetBottomLineAttrTo"), HandleSetBottomLineAttrTo},
       {IndexOf("SetBottomLineTo"), HandleSetBottomLineTo},
+      {IndexOf("SetCurrentMediaTo"), HandleSetCurrentMediaTo},
       {IndexOf("SetDirectVideo"), HandleSetDirectVideo},
       {IndexOf("SetDisplayModeTo"), HandleSetDisplayModeTo},
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
       {IndexOf("SetLogFileTo"), HandleSetLogFileTo},
       {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
+      {IndexOf("SetModifyModeTo"), HandleSetModifyModeTo},
       {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
       {IndexOf("SetOneMoment"), HandleSetOneMoment},
       {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
@@ -92,6 +102,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
       {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
       {IndexOf("UnQueFiles"), HandleUnQueFiles},
+      {IndexOf("VerifyCorrectMedia"), HandleVerifyCorrectMedia},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};
   for (const auto& [index, handler] : entries) table[index] = handler;

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         AssignmentCase{"BootDrive", "[BootDrive] := c", 0, "", [] { EXPECT_EQ(SystemValues.BootDrive, 'C'); }},
         AssignmentCase{"BootDriveTwoLetters", "[BootDrive] := cd", 31, Error(16)},
         AssignmentCase{"BootDriveNoValue", "[BootDrive]", 31, Error(16)},
-        AssignmentCase{"BootDriveWithoutBlankIsAUserAssignment", "[BootDrive]:=d", 0, "",
+        // A statement of one word is an assignment without its ":=": error 86, nothing assigned.
+        AssignmentCase{"BootDriveWithoutBlankIsAUserAssignment", "[BootDrive]:=d", 31, Error(86),
                        [] { EXPECT_EQ(SystemValues.BootDrive, 'C'); }},
         AssignmentCase{"InstallFromDrive", "[InstallFromDrive] := a", 0, "",
                        [] {
