@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "meridune/library/file_queue.h"
 #include "meridune/screen/checked_alloc.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/screen_settings.h"
@@ -118,6 +119,7 @@ void ReportScriptError(int errorNumber, int line) {
     OpenMessageBox(-1, -1, lines, Screen.AttentionAttr);
     GetKey(0);
     PopWindow();
+    if (QueueState.QueuedCount != 0) ShowAttentionMessage(MessageText(47));
     // The box the failing statement had open goes with it.
     PopWindow();
     Screen.PopupAttr = Screen.AttentionAttr;

@@ -149,7 +149,10 @@ void SetVariableValue(std::string_view name, std::string_view value) {
       found.Text->Value = std::string(value);
       if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(value)) Fail(87);
       break;
-    case TextType: found.Text->Value = std::string(value); break;
+    case TextType:
+      found.Text->Value = std::string(value);
+      found.Text->Secret = 0;
+      break;
     case LogicalType: {
       int yesOrNo = YesOrNoValueOf(value);
       if (yesOrNo < 0) Fail(88);
@@ -158,6 +161,11 @@ void SetVariableValue(std::string_view name, std::string_view value) {
     }
     case NoVariable: break;
   }
+}
+
+void MarkVariableSecret(std::string_view name) {
+  FoundVariable found = FindVariable(FirstWord(name));
+  if (found.Type == TextType) found.Text->Secret = 1;
 }
 
 int CheckVariableName(std::string_view name) {
