@@ -70,6 +70,8 @@ int DecodeMethod10(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
   unsigned runCopies = ws.RunCopies;
   uint8_t runByte = static_cast<uint8_t>(ws.RunByte);
   unsigned position = 0;
+  bool escapes = false;  // the string holds the run escape
+  uint64_t head = 0;     // the string's first eight bytes, the first lowest
   int result = 0;
 
   for (;;) {
@@ -127,34 +129,49 @@ int DecodeMethod10(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
                                : flag ? static_cast<int>(value) : -1 - static_cast<int>(value);
         if (code == 0) goto endCode;
         // The string goes onto the stack from its last byte down, so that it lies there in order.
+        // The string goes onto the stack from its last byte down, so that it lies there in order;
+        // its first eight bytes gather in a word too, which goes out in one store (reading the
+        // stack back at once would wait for the bytes just stored one by one).
         position = kStackSize;
+        escapes = false;
+        head = 0;
         if (code > model.EntryTotal) {
-          stack[--position] = 0xFF;  // an entry not made yet: what no packer writes
+          head = 0xFF;  // an entry not made yet: what no packer writes
+          stack[--position] = 0xFF;
         } else {
           int entry = code;
           while (entry > 0) {
             // A chain longer than the stack is cyclic: only kMaxEntry entries exist.
             if (entry > model.EntryTotal || position == 1) goto finish;
             dictionary.UseCount[entry] = kUsedCount;
-            stack[--position] = dictionary.Suffix[entry];
+            const uint8_t byte = dictionary.Suffix[entry];
+            escapes |= byte == kRunEscape;
+            head = head << 8 | byte;
+            stack[--position] = byte;
             entry = dictionary.Prefix[entry];
           }
           if (entry == 0) goto finish;
-          stack[--position] = LiteralByte(static_cast<int16_t>(entry));
+          const uint8_t byte = LiteralByte(static_cast<int16_t>(entry));
+          escapes |= byte == kRunEscape;
+          head = head << 8 | byte;
+          stack[--position] = byte;
         }
-        firstByte = stack[position];
+        firstByte = static_cast<uint8_t>(head);
         pending = kStackSize - position;
-        state = kString;
-        [[fallthrough]];
-      case kString: {
-        const uint8_t* next = stack + kStackSize - pending;
-        if (pending > 0 && !escape && pending <= static_cast<size_t>(outEnd - out) &&
-            std::memchr(next, kRunEscape, pending) == nullptr) {
-          std::memcpy(out, next, pending);
+        // A string without the run escape, after no escape, goes out as it stands.
+        if (!escape && !escapes && static_cast<size_t>(outEnd - out) >= std::max<size_t>(pending, 8)) {
+          if (pending > 8) std::memcpy(out + 8, stack + position + 8, pending - 8);
+          StoreLittle64(out, head);
           out += pending;
           runByte = stack[kStackSize - 1];
           pending = 0;
+          AfterCode(model, dictionary, static_cast<int16_t>(code), firstByte);
+          state = kCodeStart;
+          break;
         }
+        state = kString;
+        [[fallthrough]];
+      case kString: {
         while (pending > 0) {
           if (out == outEnd) goto suspend;
           const uint8_t byte = stack[kStackSize - pending--];

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "meridune/library/byte_order.h"
+
 namespace meridune {
 namespace {
 
@@ -25,13 +27,15 @@ enum State : uint8_t {
 constexpr uint16_t kLeaf = 0x8000;
 constexpr uint32_t kFastLeaf = 0x80000000u;
 constexpr uint32_t kFastMask = (1u << kMethod11FastBits) - 1;
-// The fast loop refills at most 7 bytes twice per symbol and writes at most 255 + 7 bytes.
+// The fast loop refills at most 7 bytes twice per symbol and writes at most 255 + 15 bytes (a
+// match copied in 16-byte moves), or four literals.
 constexpr std::ptrdiff_t kFastInputMargin = 16;
-constexpr std::ptrdiff_t kFastOutputMargin = 264;
+constexpr std::ptrdiff_t kFastOutputMargin = 272;
 
 struct DistanceTables {
   std::array<uint8_t, 256> high{};   // next 8 bits -> h
   std::array<uint8_t, 64> length{};  // h -> bits of its word
+  std::array<uint16_t, 256> code{};  // next 8 bits -> h | bits of its word << 8, in one look-up
   unsigned filled = 0;
 };
 
@@ -44,6 +48,7 @@ constexpr DistanceTables MakeDistanceTables() {
     for (unsigned next = 0; next < 256; ++next) {
       if ((next & ((1u << bits) - 1)) == value) {
         tables.high[next] = static_cast<uint8_t>(h);
+        tables.code[next] = static_cast<uint16_t>(h | bits << 8);
         ++tables.filled;
       }
     }
@@ -53,12 +58,6 @@ constexpr DistanceTables MakeDistanceTables() {
 
 constexpr DistanceTables kDistance = MakeDistanceTables();
 static_assert(kDistance.filled == 256, "the distance code is a complete prefix code");
-
-uint64_t LoadLittle64(const uint8_t* p) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
 
 // Masks the entries and turns them into pair indices and leaves. False for a tree that no stream
 // has: an inner value whose pair would run past the table, or a match longer than 255.
@@ -134,6 +133,8 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     return false;
   }
   bool end = false;
+  // From 4096 bytes on, every distance has 7 low bits.
+  const bool farPosition = ws.PositionCounter >= 4096;
   while (c.inEnd - c.in >= kFastInputMargin && c.outEnd - c.out >= kFastOutputMargin) {
     Refill(c);
     const uint8_t* const inBefore = c.in;
@@ -169,6 +170,15 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     }
     if (symbol < kEndSymbol) {
       *c.out++ = static_cast<uint8_t>(symbol);
+      // Up to three more literals whose codes lie whole in the fast table and in the buffer.
+      for (int more = 0; more < 3; ++more) {
+        const uint32_t next = ws.FastTable[c.bits & kFastMask];
+        const unsigned length = (next >> 16) & 0xFF;
+        if ((next & (kFastLeaf | 0xFF00)) != kFastLeaf || length > c.count) break;
+        c.bits >>= length;
+        c.count -= length;
+        *c.out++ = static_cast<uint8_t>(next);
+      }
       continue;
     }
     if (symbol == kEndSymbol) {
@@ -177,22 +187,30 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     }
     const unsigned length = symbol - kMatchLengthBias;
     if (c.count < 15) Refill(c);
-    const unsigned high = kDistance.high[c.bits & 0xFF];
-    c.bits >>= kDistance.length[high];
-    c.count -= kDistance.length[high];
+    const unsigned highCode = kDistance.code[c.bits & 0xFF];
+    c.bits >>= highCode >> 8;
+    c.count -= highCode >> 8;
     const size_t produced = static_cast<size_t>(c.out - c.outStart);
-    const unsigned lowBits = LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
+    const unsigned lowBits = farPosition ? 7 : LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
     const unsigned low = static_cast<unsigned>(c.bits & ((1u << lowBits) - 1));
     c.bits >>= lowBits;
     c.count -= lowBits;
-    const unsigned distance = (high << lowBits) + low + 1;
-    if (distance <= produced && distance >= 8) {
-      const uint8_t* from = c.out - distance;
-      for (unsigned i = 0; i < length; i += 8) std::memcpy(c.out + i, from + i, 8);
-      c.out += length;
-    } else {
+    const unsigned distance = ((highCode & 0xFF) << lowBits) + low + 1;
+    if (distance > produced) {
       CopyMatch(ws, c.outStart, c.out, distance, length);
+      continue;
     }
+    // Moves may run past the match's end (into the room the margin keeps), never past its source.
+    uint8_t* const to = c.out;
+    const uint8_t* from = to - distance;
+    if (distance >= 16) {
+      for (unsigned i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+    } else if (distance >= 8) {
+      for (unsigned i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+    } else {
+      for (unsigned i = 0; i < length; ++i) to[i] = from[i];
+    }
+    c.out += length;
   }
 handBack:
   const unsigned back = std::min<unsigned>(c.count / 8, static_cast<unsigned>(c.in - c.inStart));
