@@ -93,15 +93,19 @@ void FillFastTable(Method11Workspace& ws, uint16_t pair, unsigned depth, uint32_
   }
 }
 
-// Copies a match byte by byte; the part that reaches back before this call's output comes from
-// the history window.
+// Copies a match: the part that reaches back before this call's output comes from the history
+// window in one move, the rest from the output, byte by byte as it may overlap what it writes.
 void CopyMatch(const Method11Workspace& ws, const uint8_t* outStart, uint8_t*& out,
                unsigned distance, unsigned length) {
-  for (unsigned i = 0; i < length; ++i, ++out) {
-    const size_t produced = static_cast<size_t>(out - outStart);
-    *out = distance <= produced ? out[-static_cast<std::ptrdiff_t>(distance)]
-                                : ws.HistoryWindow[kWindowSize - (distance - produced)];
+  const size_t produced = static_cast<size_t>(out - outStart);
+  if (distance > produced) {
+    const size_t before = distance - produced;
+    const size_t fromHistory = std::min<size_t>(length, before);
+    std::memcpy(out, ws.HistoryWindow.data() + kWindowSize - before, fromHistory);
+    out += fromHistory;
+    length -= static_cast<unsigned>(fromHistory);
   }
+  for (unsigned i = 0; i < length; ++i, ++out) *out = out[-static_cast<std::ptrdiff_t>(distance)];
 }
 
 struct Cursor {
@@ -274,6 +278,7 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
   }
   Cursor c{input, input, input + inputCount, output, output, output + outputCount,
            ws.BitBuffer, ws.BitCount, ws.ZeroBits};
+  unsigned symbol = 0;
   int result = 0;
 
   for (;;) {
@@ -315,14 +320,23 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
         ws.State = kSymbolStart;
         break;
 
-      case kSymbolStart:
+      case kSymbolStart: {
         if (c.out == c.outEnd) goto suspend;
         if (DecodeFast(ws, c)) goto endSymbol;
+        // A whole code among the bits held is looked up at once: the walk would take the same bits.
+        const uint32_t fast = ws.FastTable[c.bits & kFastMask];
+        const unsigned length = (fast >> 16) & 0xFF;
+        if ((fast & kFastLeaf) && length <= c.count - c.zeros) {
+          c.bits >>= length;
+          c.count -= length;
+          symbol = fast & 0xFFFF;
+          goto haveSymbol;
+        }
         ws.Node = static_cast<uint16_t>(ws.EntryCount - 2);
         ws.State = kWalk;
+      }
         [[fallthrough]];
       case kWalk: {
-        unsigned symbol;
         for (;;) {
           if (c.count == c.zeros) {  // the walk refills two bytes at a time, or the last one alone
             if (c.in == c.inEnd || c.zeros > 0) goto needInput;
@@ -342,6 +356,7 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
           }
           ws.Node = entry;
         }
+      haveSymbol:
         if (symbol < kEndSymbol) {
           *c.out++ = static_cast<uint8_t>(symbol);
           ws.State = kSymbolStart;
