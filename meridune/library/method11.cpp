@@ -211,6 +211,8 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
       for (unsigned i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
     } else if (distance >= 8) {
       for (unsigned i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+    } else if (distance == 1) {
+      std::memset(to, *from, length);
     } else {
       for (unsigned i = 0; i < length; ++i) to[i] = from[i];
     }
