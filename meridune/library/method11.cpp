@@ -25,10 +25,14 @@ enum State : uint8_t {
 };
 
 constexpr uint16_t kLeaf = 0x8000;
+// A fast-table entry: bit 31 a leaf; bits 16-23 the code's length; bits 0-9 the symbol or the pair
+// to walk on from. After a match's code, the distance's high part when its word lies within the
+// table's bits too: bits 10-15 h, bits 24-27 its word's length (0: not there).
 constexpr uint32_t kFastLeaf = 0x80000000u;
+constexpr uint32_t kFastValue = 0x3FF;
 constexpr uint32_t kFastMask = (1u << kMethod11FastBits) - 1;
-// The fast loop refills at most 7 bytes twice per symbol and writes at most 255 + 15 bytes (a
-// match copied in 16-byte moves), or four literals.
+// The fast loop refills at most 7 bytes twice per symbol and writes at most 256 bytes (a match
+// copied in 16-byte moves, at least two), or four literals.
 constexpr std::ptrdiff_t kFastInputMargin = 16;
 constexpr std::ptrdiff_t kFastOutputMargin = 272;
 
@@ -83,8 +87,13 @@ void FillFastTable(Method11Workspace& ws, uint16_t pair, unsigned depth, uint32_
     const uint32_t code = prefix | bit << depth;
     const unsigned length = depth + 1;
     if (entry & kLeaf) {
-      const uint32_t leaf = kFastLeaf | length << 16 | (entry & 0x7FFF);
-      for (uint32_t i = code; i <= kFastMask; i += 1u << length) ws.FastTable[i] = leaf;
+      const unsigned symbol = entry & 0x7FFF;
+      const uint32_t leaf = kFastLeaf | length << 16 | symbol;
+      for (uint32_t i = code; i <= kFastMask; i += 1u << length) {
+        const unsigned high = kDistance.code[(i >> length) & 0xFF];
+        const bool highHere = symbol >= kFirstMatchSymbol && (high >> 8) <= kMethod11FastBits - length;
+        ws.FastTable[i] = highHere ? leaf | (high & 0x3F) << 10 | (high >> 8) << 24 : leaf;
+      }
     } else if (length == kMethod11FastBits) {
       ws.FastTable[code] = length << 16 | entry;
     } else {
@@ -144,17 +153,18 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     const uint8_t* const inBefore = c.in;
     const uint64_t bitsBefore = c.bits;
     const unsigned countBefore = c.count;
-    const uint32_t fast = ws.FastTable[c.bits & kFastMask];
+    uint32_t fast = ws.FastTable[c.bits & kFastMask];
     unsigned symbol;
     if (fast & kFastLeaf) {
       const unsigned length = (fast >> 16) & 0xFF;
       c.bits >>= length;
       c.count -= length;
-      symbol = fast & 0xFFFF;
+      symbol = fast & kFastValue;
     } else {
       c.bits >>= kMethod11FastBits;
       c.count -= kMethod11FastBits;
-      uint16_t node = static_cast<uint16_t>(fast & 0xFFFF);
+      uint16_t node = static_cast<uint16_t>(fast & kFastValue);
+      fast = 0;  // no distance part looked up with it
       for (;;) {
         if (c.count == 0) {  // a code longer than the buffer: the slow walk takes it
           c.in = inBefore;
@@ -191,7 +201,8 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     }
     const unsigned length = symbol - kMatchLengthBias;
     if (c.count < 15) Refill(c);
-    const unsigned highCode = kDistance.code[c.bits & 0xFF];
+    const unsigned highLength = (fast >> 24) & 0xF;
+    const unsigned highCode = highLength ? ((fast >> 10) & 0x3F) | highLength << 8 : kDistance.code[c.bits & 0xFF];
     c.bits >>= highCode >> 8;
     c.count -= highCode >> 8;
     const size_t produced = static_cast<size_t>(c.out - c.outStart);
@@ -201,14 +212,26 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     c.count -= lowBits;
     const unsigned distance = ((highCode & 0xFF) << lowBits) + low + 1;
     if (distance > produced) {
-      CopyMatch(ws, c.outStart, c.out, distance, length);
+      // A short match wholly in the history window, far enough from its end: two moves.
+      const size_t before = distance - produced;
+      if (length <= 32 && before >= 32) {
+        const uint8_t* from = ws.HistoryWindow.data() + kWindowSize - before;
+        std::memcpy(c.out, from, 16);
+        std::memcpy(c.out + 16, from + 16, 16);
+        c.out += length;
+      } else {
+        CopyMatch(ws, c.outStart, c.out, distance, length);
+      }
       continue;
     }
     // Moves may run past the match's end (into the room the margin keeps), never past its source.
     uint8_t* const to = c.out;
     const uint8_t* from = to - distance;
     if (distance >= 16) {
-      for (unsigned i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+      // Most matches are short: two moves without a loop cover up to 32 bytes.
+      std::memcpy(to, from, 16);
+      std::memcpy(to + 16, from + 16, 16);
+      for (unsigned i = 32; i < length; i += 16) std::memcpy(to + i, from + i, 16);
     } else if (distance >= 8) {
       for (unsigned i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
     } else if (distance == 1) {
@@ -331,7 +354,7 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
         if ((fast & kFastLeaf) && length <= c.count - c.zeros) {
           c.bits >>= length;
           c.count -= length;
-          symbol = fast & 0xFFFF;
+          symbol = fast & kFastValue;
           goto haveSymbol;
         }
         ws.Node = static_cast<uint16_t>(ws.EntryCount - 2);
