@@ -75,7 +75,7 @@ Bytes MakeBinary() {
   return data;
 }
 
-// Prose: words of made-up syllables in a vocabulary of a few thousand, drawn with the skewed
+// Prose: words of made-up syllables in a vocabulary of twenty thousand, drawn with the skewed
 // frequencies of natural language, in sentences and paragraphs with capitals, commas and line
 // breaks. zlib -9 packs it near 3 to 1, as it packs ordinary prose.
 Bytes MakeProse() {
@@ -84,13 +84,13 @@ Bytes MakeProse() {
                              "ka", "lo", "men", "nor", "o", "pre", "qua", "re", "sta", "ti",
                              "un", "ver", "wis", "xe", "yon", "zu", "tion", "ment", "ing", "ed",
                              "th", "ous", "al", "ly", "er", "st"};
-  std::vector<std::string> vocabulary(6000);
+  std::vector<std::string> vocabulary(20000);
   for (std::string& word : vocabulary) {
     const int length = 1 + static_cast<int>(random() % 3) + (random() % 4 == 0);
     for (int i = 0; i < length; ++i) word += syllables[random() % std::size(syllables)];
   }
   std::vector<double> weights(vocabulary.size());
-  for (size_t i = 0; i < weights.size(); ++i) weights[i] = 1.0 / std::pow(static_cast<double>(i + 1), 1.05);
+  for (size_t i = 0; i < weights.size(); ++i) weights[i] = 1.0 / std::pow(static_cast<double>(i + 1), 0.88);
   std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
   std::string text;
   size_t column = 0;
