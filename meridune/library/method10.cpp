@@ -30,7 +30,8 @@ struct Spelling {
 
 // False for a chain that no stream has: one that reaches an entry not made yet, or is longer than
 // the stack (only a cycle can be: just kMaxEntry entries exist).
-[[gnu::always_inline]] inline bool Spell(Dictionary& dictionary, uint8_t* stack, const Model& model, int code, Spelling& s) {
+[[gnu::always_inline]] inline bool Spell(Dictionary& dictionary, uint8_t* stack, const Model& model,
+                                         int code, Spelling& s) {
   s.position = kStackSize;
   s.head = 0;
   s.tail = 0;
@@ -61,7 +62,8 @@ struct Spelling {
 }
 
 int CodeValue(unsigned value, unsigned flag, unsigned flagMode) {
-  return !flagMode ? static_cast<int>(value) - kEndCodeMode0 : flag ? static_cast<int>(value) : -1 - static_cast<int>(value);
+  if (!flagMode) return static_cast<int>(value) - kEndCodeMode0;
+  return flag ? static_cast<int>(value) : -1 - static_cast<int>(value);
 }
 
 enum class FastStop { kMore, kEnd, kDamaged };

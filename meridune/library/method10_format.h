@@ -123,7 +123,8 @@ inline uint16_t AfterCode(Model& model, Dictionary& dictionary, int16_t code, ui
   uint8_t& ringSlot = dictionary.History[model.RingPosition];
   model.DictCodeCount = static_cast<uint16_t>(model.DictCodeCount - ringSlot + (code > 0));
   ringSlot = code > 0;
-  model.RingPosition = static_cast<uint16_t>(model.RingPosition + 1 == kHistoryCodes ? 0 : model.RingPosition + 1);
+  model.RingPosition =
+      static_cast<uint16_t>(model.RingPosition + 1 == kHistoryCodes ? 0 : model.RingPosition + 1);
   const uint8_t mode = model.DictCodeCount < kDictionaryModeCount;
   if (mode != model.FlagMode) {
     model.FlagMode = mode;

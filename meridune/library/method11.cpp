@@ -202,11 +202,13 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     const unsigned length = symbol - kMatchLengthBias;
     if (c.count < 15) Refill(c);
     const unsigned highLength = (fast >> 24) & 0xF;
-    const unsigned highCode = highLength ? ((fast >> 10) & 0x3F) | highLength << 8 : kDistance.code[c.bits & 0xFF];
+    const unsigned highCode =
+        highLength ? ((fast >> 10) & 0x3F) | highLength << 8 : kDistance.code[c.bits & 0xFF];
     c.bits >>= highCode >> 8;
     c.count -= highCode >> 8;
     const size_t produced = static_cast<size_t>(c.out - c.outStart);
-    const unsigned lowBits = farPosition ? 7 : LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
+    const unsigned lowBits =
+        farPosition ? 7 : LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
     const unsigned low = static_cast<unsigned>(c.bits & ((1u << lowBits) - 1));
     c.bits >>= lowBits;
     c.count -= lowBits;
