@@ -16,6 +16,7 @@
 namespace pc {
 
 void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+void AbortProgram(int exitCode) { throw ProgramEnd{exitCode, true}; }
 
 std::string ChangeMachineDisk(const front::DiskChange& change) {
   char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(change.drive)));

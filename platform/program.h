@@ -10,9 +10,12 @@ namespace pc {
 // RunDosProgram), so tests can run a program in-process and see its exit code.
 struct ProgramEnd {
   int exitCode;
+  bool abortedByDos = false;  // DOS ended it at once: the program's exit handlers do not run
 };
 
 [[noreturn]] void EndProgram(int exitCode);
+// DOS ends the program itself, as after a critical error answered with abort.
+[[noreturn]] void AbortProgram(int exitCode);
 
 // The DOS command line as DOS hands it to a program: argv[0] is the program's own DOS path,
 // the rest is the tail split the way the DOS C runtime splits it; tail is the raw text.

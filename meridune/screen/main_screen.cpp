@@ -30,15 +30,18 @@ void DrawTitle(int row, const std::string& text, std::uint16_t attr) {
 
 void PrepareCriticalErrorPopup() {
   CriticalErrorPopupRecord& p = CriticalErrorPopup;
-  p.DoorText = MessageText(41, {"%"});
+  const int frame = Screen.PopupBorderStyle != kFrameNone ? 2 : 0;
+  // A translated message may be longer than the screen: the box is at most 80 columns wide.
+  const std::size_t room = static_cast<std::size_t>(kScreenColumns - frame);
+  p.DoorText = MessageText(41, {"%"}).substr(0, room);
   std::size_t percent = p.DoorText.find('%');
   p.LetterIndex = percent == std::string::npos ? -1 : static_cast<int>(percent);
   std::string escape = MessageText(206);
   // The popup is written raw, so the centring prefix gives way to leading blanks.
   if (escape.size() >= 2 && escape[0] == '.' && (escape[1] == 'c' || escape[1] == 'C')) escape.erase(0, 2);
   std::size_t pad = escape.size() < p.DoorText.size() ? (p.DoorText.size() - escape.size()) / 2 : 0;
-  p.EscapeText = std::string(pad, ' ') + escape;
-  p.Width = static_cast<int>(p.DoorText.size()) + (Screen.PopupBorderStyle != kFrameNone ? 2 : 0);
+  p.EscapeText = (std::string(pad, ' ') + escape).substr(0, room);
+  p.Width = static_cast<int>(p.DoorText.size()) + frame;
   p.Left = 40 - p.Width / 2;
 }
 

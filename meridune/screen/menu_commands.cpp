@@ -1,5 +1,6 @@
 #include "meridune/screen/menu_commands.h"
 
+#include "meridune/screen/menus.h"
 #include "meridune/screen/text_routines.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/command_table.h"
@@ -16,12 +17,7 @@ namespace meridune {
 
 MenuOptionsRecord MenuOptions;
 
-// The menu itself is not built yet: the highlighted item is taken as chosen.
-MenuRunner RunMenuOf = [](int, int, std::string_view, const std::vector<MenuChoiceItem>&, int highlighted) {
-  SelectorFlags.fill(0);
-  SelectorFlags[static_cast<std::size_t>(highlighted)] = 1;
-  return highlighted;
-};
+MenuRunner RunMenuOf = RunMenu;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_reader.h"
+#include "meridune/system/critical_error.h"
+#include "meridune/system/hardware_profile.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 
@@ -29,6 +31,7 @@ void ExitCleanup() {
   WindowingState.WindowStackFull = false;
   if (!Screen.ExitMessage.empty()) pc::dos::ConsoleWrite("\n" + Screen.ExitMessage + "\n");
   pc::dos::ConsoleWrite("\n");
+  if (IsDosPlatform()) RestoreBreakVector();
   RemovePageFiles();
 }
 

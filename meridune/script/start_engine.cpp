@@ -100,12 +100,13 @@ void StartEngine(std::span<const std::string> words) {
   DetectHardware();
   if (s.DiagnosticRun) pc::EndProgram(255);
   Trace("Initializing multilingual case handler\n");
-  SetUpCountryUpperCase();
+  InitCountryUpperCase();
   Trace("Registering atexit function\n");
   try {
     StartAfterExitHandler();
-  } catch (const pc::ProgramEnd&) {
-    ExitCleanup();
+  } catch (const pc::ProgramEnd& end) {
+    // DOS ends a program that a critical error aborts without running its exit handler.
+    if (!end.abortedByDos) ExitCleanup();
     throw;
   }
 }

@@ -44,7 +44,9 @@ size_t TypeAheadCount();
 enum class BreakKey { kCtrlC, kCtrlBreak };
 using BreakHandler = std::function<void()>;
 // Installs a handler (INT 23h for Ctrl-C, INT 1Bh for Ctrl-Break) and returns the one it
-// replaces. Without one, a break key ends the program with kExitBreak, as DOS does.
+// replaces. Without one, a break key ends the program with kExitBreak, as DOS does. While a
+// Ctrl-C handler is installed the host's SIGINT is a Ctrl-C: it reaches the handler at the next
+// keyboard call instead of ending the process.
 BreakHandler SetBreakHandler(BreakKey key, BreakHandler handler);
 
 }  // namespace pc::bios

@@ -92,7 +92,7 @@ CriticalOutcome RaiseCriticalError(uint8_t drive, bool write, uint8_t code) {
       [[fallthrough]];  // DOS before 3.10 knows no fail: the program ends
     case CriticalAnswer::kAbort:
       ReportTerminationType(kEndedByCriticalError);  // to a parent that waits for this program
-      pc::EndProgram(kCriticalAbortExitCode);
+      pc::AbortProgram(kCriticalAbortExitCode);
   }
   return CriticalOutcome::kFail;
 }

@@ -1,6 +1,7 @@
 #include "platform/bios/keyboard.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <deque>
 
@@ -110,6 +111,27 @@ TEST_F(KeyboardTest, WaitingWithoutAnyKeySourceEndsTheRun) {
   } catch (const pc::ProgramEnd& end) {
     EXPECT_EQ(end.exitCode, bios::kExitKeysRanOut);
   }
+}
+
+// The host's interrupt signal is the Ctrl-C key while a Ctrl-C handler is installed: it reaches
+// the handler at the next keyboard call and the process goes on.
+TEST_F(KeyboardTest, HostInterruptGoesToTheCtrlCHandler) {
+  struct sigaction before{};
+  sigaction(SIGINT, nullptr, &before);
+  int breaks = 0;
+  bios::SetBreakHandler(bios::BreakKey::kCtrlC, [&] { ++breaks; });
+  ::raise(SIGINT);
+  EXPECT_EQ(breaks, 0) << "not inside the signal";
+  keys_ = {0x1E61};
+  EXPECT_EQ(bios::ReadKeystroke("test"), 0x1E61);
+  EXPECT_EQ(breaks, 1);
+  EXPECT_FALSE(bios::KeyAvailable());
+  EXPECT_EQ(breaks, 1) << "delivered once";
+
+  bios::SetBreakHandler(bios::BreakKey::kCtrlC, {});
+  struct sigaction after{};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "the host's disposition is back";
 }
 
 }  // namespace
