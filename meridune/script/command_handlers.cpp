@@ -16,6 +16,7 @@
 #include "meridune/script/variables.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/machine_commands.h"
+#include "meridune/system/modify_blocks.h"
 #include "meridune/system/program_commands.h"
 
 namespace meridune {
@@ -47,6 +48,10 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("LetButton"), HandleLetButton},
       {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
+      {IndexOf("ModifyAutoexecBat"), HandleModifyAutoexecBat},
+      {IndexOf("ModifyConfigSys"), HandleModifyConfigSys},
+      {IndexOf("ModifyStartupCmd"), HandleModifyStartupCmd},
+      {IndexOf("ModifyTextFile"), HandleModifyTextFile},
       {IndexOf("OSCommand"), HandleRun},
       {IndexOf("PopUp"), HandlePopUp},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
@@ -54,6 +59,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("QueAllFiles"), HandleQueAllFiles},
       {IndexOf("QueFileGroup"), HandleQueFileGroup},
       {IndexOf("QueFiles"), HandleQueFiles},
+      {IndexOf("RejectActiveDevices"), HandleRejectActiveDevices},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("Run"), HandleRun},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
@@ -66,6 +72,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
       {IndexOf("SetLogFileTo"), HandleSetLogFileTo},
       {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
+      {IndexOf("SetModifyModeTo"), HandleSetModifyModeTo},
       {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
       {IndexOf("SetOneMoment"), HandleSetOneMoment},
       {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
