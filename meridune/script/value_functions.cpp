@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "meridune/library/directory_pages.h"
+#include "meridune/library/file_queue.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/message_text.h"
@@ -12,35 +14,15 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_file_examination.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/backup_names.h"
 #include "meridune/system/drive_queries.h"
+#include "meridune/system/file_primitives.h"
 #include "meridune/system/hardware_profile.h"
 #include "meridune/system/machine_queries.h"
 #include "meridune/system/program_execution.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
-
-namespace {
-
-// The file primitives, the library and the backups are not built yet: a file's size is read
-// directly, and there are no groups, backup names or temporary directory.
-std::int32_t ReadFileSize(std::string_view path) {
-  pc::dos::Handle file = 0;
-  if (pc::dos::OpenFile(path, pc::dos::kOpenRead, file) != pc::dos::kOk) return 0;
-  std::uint32_t size = 0;
-  pc::dos::SeekFile(file, 0, pc::dos::kSeekEnd, size);
-  pc::dos::CloseFile(file);
-  return static_cast<std::int32_t>(size);
-}
-
-}  // namespace
-
-ValueSourcesRecord ValueSources = {
-    ReadFileSize,
-    [](std::string_view) -> std::int32_t { return 0; },
-    [](std::string_view) { return std::string(); },
-    [](std::int32_t) { return std::string(); },
-};
 
 namespace {
 
@@ -149,7 +131,7 @@ Replacement BackupNameFor(const Found& f) {
   std::string rest = f.Upper.substr(f.NameEnd);
   CollapseBlanks(rest);
   const std::size_t word = rest.find(' ');
-  std::string value = ValueSources.BackupNameFor(std::string_view(rest).substr(0, word));
+  std::string value = MakeBackupName(std::string_view(rest).substr(0, word));
   if (word != std::string::npos) value += rest.substr(word);
   return {value, f.Piece.size(), Layout::B};
 }
@@ -160,12 +142,13 @@ std::string_view RestArgument(const Found& f) {
   return std::string_view(f.Piece).substr(std::min(f.NameEnd + 1, f.Piece.size()));
 }
 
-Replacement TempDirectory(const Found& f) {
+Replacement TempDirectoryValue(const Found& f) {
   std::size_t p = SkipBlanks(f.Piece, f.NameEnd);
   const std::size_t start = p;
   while (p < f.Piece.size() && p - start < 20 && f.Piece[p] >= '0' && f.Piece[p] <= '9') ++p;
   const std::int32_t bytes = WrappedDecimal(std::string_view(f.Piece).substr(start, p - start), false);
-  return {ValueSources.TempDirectory(bytes), p, Layout::K};
+  MakeTempDirectory(bytes);
+  return {TempDirectory.Path, p, Layout::K};
 }
 
 Replacement PathLineNumber(const Found& f) {
@@ -222,18 +205,18 @@ const std::array<ValueFunction, 32> kValueFunctions = {{
     {"OSVERSION", "", [](const Found& f) { return Plain(f, DosVersionText()); }},
     {"PATHLINENUMBER", "", PathLineNumber},
     {"QUESIZE", "",
-     [](const Found& f) { return Plain(f, Decimal(static_cast<std::int32_t>(SystemValues.QueuedTotalSize)), Layout::W); }},
+     [](const Found& f) { return Plain(f, Decimal(QueueRequiredSpace()), Layout::W); }},
     {"SCRIPTERRORCODE", "",
      [](const Found& f) { return Plain(f, Decimal(static_cast<std::int16_t>(ScriptErrorCode))); }},
     {"SIZEOFFILE", "",
-     [](const Found& f) { return Replacement{Decimal(ValueSources.FileSize(RestArgument(f))), f.Piece.size(), Layout::U}; }},
+     [](const Found& f) { return Replacement{Decimal(GetFileSize(RestArgument(f))), f.Piece.size(), Layout::U}; }},
     {"SIZEOFGROUP", "",
      [](const Found& f) {
-       return Replacement{Decimal(ValueSources.SizeOfGroup(RestArgument(f))), f.Piece.size(), Layout::U};
+       return Replacement{Decimal(EvaluateSizeOfGroup(RestArgument(f))), f.Piece.size(), Layout::U};
      }},
     {"SYSTEMDATE", "", [](const Found& f) { return Plain(f, FormattedDate(), Layout::W); }},
     {"SYSTEMTIME", "", [](const Found& f) { return Plain(f, FormattedTime(), Layout::W); }},
-    {"TEMPDIRECTORY", "", TempDirectory},
+    {"TEMPDIRECTORY", "", TempDirectoryValue},
     {"TEXTLINECOUNT", "", [](const Found& f) { return Plain(f, Decimal(ExaminedTextFile.LineCount)); }},
     {"TOTALSPACEONDRIVE", "", [](const Found& f) { return DriveSpace(f, GetDriveTotalSpace); }},
     {"VOLUMELABELOF", "", VolumeLabelOf},
