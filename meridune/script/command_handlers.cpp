@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "meridune/library/copy_commands.h"
+#include "meridune/library/media_commands.h"
 #include "meridune/library/queue_commands.h"
+#include "meridune/screen/dialog_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/button_bindings.h"
@@ -33,6 +35,11 @@ void HandleNotSupported() { ReportScriptError(134, ScriptPosition.CurrentLine + 
 // Handlers plug in here, by command name, as they are built.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
+      {IndexOf(".C"), HandleDotCommand},
+      {IndexOf(".I"), HandleDotCommand},
+      {IndexOf(".L"), HandleDotCommand},
+      {IndexOf(".R"), HandleDotCommand},
+      {IndexOf(".T"), HandleDotCommand},
       {IndexOf("Beep"), HandleBeep},
       {IndexOf("ChangeDirectoryTo"), HandleChangeDirectoryTo},
       {IndexOf("ClearScreen"), HandleClearScreen},
@@ -46,6 +53,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("DetermineInstallationDirectory"), HandleDetermineInstallationDirectory},
       {IndexOf("DetermineInstallationDrive"), HandleDetermineInstallationDrive},
       {IndexOf("DirectoryInquiry"), HandleDirectoryInquiry},
+      {IndexOf("Dialog"), HandleDialog},
       {IndexOf("Do"), HandleDo},
       {IndexOf("DOSCommand"), HandleRun},
       {IndexOf("Else"), HandleElse},
@@ -63,6 +71,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("InCase"), HandleInCase},
       {IndexOf("IncrementNumber"), HandleIncrementNumber},
       {IndexOf("IncrementString"), HandleIncrementString},
+      {IndexOf("InstallSeries"), HandleInstallSeries},
       {IndexOf("LetButton"), HandleLetButton},
       {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
@@ -95,6 +104,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetClearScreenOnExit"), HandleSetClearScreenOnExit},
       {IndexOf("SetCompletionStatusTo"), HandleSetCompletionStatusTo},
       {IndexOf("SetCreateDirectorySignal"), HandleSetCreateDirectorySignal},
+      {IndexOf("SetCurrentMediaTo"), HandleSetCurrentMediaTo},
       {IndexOf("SetDirectVideo"), HandleSetDirectVideo},
       {IndexOf("SetDisplayModeTo"), HandleSetDisplayModeTo},
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
@@ -118,14 +128,16 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetTopLineTo"), HandleSetTopLineTo},
       {IndexOf("SetTraceMode"), HandleSetTraceMode},
       {IndexOf("SoLong"), HandleEndScript},
+      {IndexOf("TextBox"), HandleTextBox},
       {IndexOf("Speak"), HandleSpeak},
       {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
       {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
       {IndexOf("UnQueFiles"), HandleUnQueFiles},
+      {IndexOf("VerifyCorrectMedia"), HandleVerifyCorrectMedia},
   };
-  // Commands the compiler accepts and the engine does not carry out.
+  // Commands the compiler accepts and the engine does not carry out (.I is the dot commands').
   const std::uint16_t refused[] = {
-      IndexOf(".I"), IndexOf("BuildPVL"), IndexOf("BuildProgramGroup"), IndexOf("CallDLL"), IndexOf("Chord"),
+      IndexOf("BuildPVL"), IndexOf("BuildProgramGroup"), IndexOf("CallDLL"), IndexOf("Chord"),
       IndexOf("DialogResource"), IndexOf("Ellipse"), IndexOf("HideBitMap"), IndexOf("LoadDLL"), IndexOf("MediaCount"),
       IndexOf("MediaIsEmpty"), IndexOf("MediaIsFormatted"), IndexOf("MediaIsWriteProtected"), IndexOf("MoveTo"),
       IndexOf("Pie"), IndexOf("Reboot"), IndexOf("Rectangle"), IndexOf("RemoveBitmap"), IndexOf("RoundRectangle"),
