@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Runs the demo installation as demo/run does, without a terminal, and checks that it ends well.
+# demo_test.sh SOURCE BIN WORK KEYS: installs the demo headless, as `bash demo/run --screen none
+# --keys demo/keys/KEYS.keys` does, and compares the whole of drive C: afterwards (every file with
+# its DOS attributes and date, byte for byte) with tests/demo/expected/KEYS. With
+# BRIM_UPDATE_EXPECTED=1 it writes that tree instead, to be read and committed.
 set -euo pipefail
-source_dir=$1 bin=$2 work=$3
+source_dir=$1 bin=$2 work=$3 keys=$4
+expected="$source_dir/tests/demo/expected/$keys"
 bash "$source_dir/demo/make-disks" "$bin" "$work"
-# Ctrl-X at the key wait asks whether to quit; n answers it and the installation goes on.
-printf 'CtrlX\nn\n' >"$work/keys.txt"
-"$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$work/keys.txt" \
-  --transcript "$work/transcript.txt" -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt"
-grep -q "INSTALL" "$work/console.txt"
-# The main screen with its titles waits for the key.
-grep -q "Brimhollow Agent Workstation Suite - Installation" "$work/transcript.txt"
-# The script found the suite's library on the first disk.
-grep -q "Demo installation from the suite's library" "$work/transcript.txt"
-# The quit confirmation over the main screen.
-grep -q "Please confirm that you wish to quit installing." "$work/transcript.txt"
-grep -q 'Press "Y" for Yes or "N" for No' "$work/transcript.txt"
+since=$(date +%s)
+status=0
+"$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$source_dir/demo/keys/$keys.keys" \
+  --transcript "$work/transcript.txt" -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the installation ended with exit code $status; the screen:"
+  tail -30 "$work/transcript.txt"
+  exit 1
+fi
+# Both disk changes were asked for, and the run ended with the script's exit message.
+grep -q "Please insert the Brimhollow Disk 2" "$work/transcript.txt"
+grep -q "Please insert the Brimhollow Disk 3" "$work/transcript.txt"
+grep -q "The Brimhollow Agent Workstation Suite is installed." "$work/console.txt"
+python3 "$source_dir/tests/demo/c_tree.py" "$work/c" "$since" "$work/actual"
+if [ "${BRIM_UPDATE_EXPECTED:-0}" = 1 ]; then
+  rm -rf "$expected"
+  cp -r "$work/actual" "$expected"
+  exit 0
+fi
+diff -r "$expected" "$work/actual"
