@@ -1,7 +1,9 @@
 #include "meridune/screen/script_level_context.h"
 
 #include "meridune/screen/main_screen.h"
+#include "meridune/screen/menu_commands.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
@@ -39,6 +41,11 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.InstallFromDirectory, SystemValues.InstallFromDirectory);
   move(r.InstallFromDrive, RunSettings.InstallFromDrive);
   move(r.ContainerDirectory, ScriptSources.ContainerDirectory);
+  move(r.Sound, RunSettings.SoundOn);
+  move(r.AllowMultiple, MenuOptions.AllowMultiple);
+  move(r.ConfirmIfNone, MenuOptions.ConfirmIfNone);
+  move(r.PreselectAll, MenuOptions.PreselectAll);
+  move(r.CenterEnabled, CenterEnabled);
 }
 
 ScriptLevelRecord& CurrentRecord() {

@@ -27,6 +27,9 @@ struct ScriptLevelRecord {
   std::string InstallFromDirectory;
   char InstallFromDrive = 0;
   std::string ContainerDirectory;
+  std::uint8_t Sound = 0;
+  bool AllowMultiple = false, ConfirmIfNone = false, PreselectAll = false;
+  std::uint8_t CenterEnabled = 0;
 };
 
 inline constexpr int kScriptLevelRecords = 10;

@@ -4,13 +4,7 @@
 namespace meridune::test {
 namespace {
 
-class StatementTrace : public Scenario {
- protected:
-  void SetUp() override {
-    Scenario::SetUp();
-    CommandHandlers[IndexOf("SetTraceMode")] = [] { TraceModeOn = EqualsNoCase(ArgumentWord(0), "on"); };
-  }
-};
+using StatementTrace = Scenario;
 
 TEST_F(StatementTrace, LogHasOneLinePerStatementButAssignments) {
   pc.Write("C", "TRACE.LOG", "earlier run\r\n");
