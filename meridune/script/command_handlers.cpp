@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "meridune/library/copy_commands.h"
+#include "meridune/library/media_commands.h"
+#include "meridune/library/queue_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/button_bindings.h"
@@ -15,6 +17,7 @@
 #include "meridune/script/variables.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/machine_commands.h"
+#include "meridune/system/modify_blocks.h"
 #include "meridune/system/program_commands.h"
 
 namespace meridune {
@@ -43,13 +46,22 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
+      {IndexOf("InstallSeries"), HandleInstallSeries},
       {IndexOf("LetButton"), HandleLetButton},
       {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
+      {IndexOf("ModifyAutoexecBat"), HandleModifyAutoexecBat},
+      {IndexOf("ModifyConfigSys"), HandleModifyConfigSys},
+      {IndexOf("ModifyStartupCmd"), HandleModifyStartupCmd},
+      {IndexOf("ModifyTextFile"), HandleModifyTextFile},
       {IndexOf("OSCommand"), HandleRun},
       {IndexOf("PopUp"), HandlePopUp},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
       {IndexOf("Procedure"), HandleProcedure},
+      {IndexOf("QueAllFiles"), HandleQueAllFiles},
+      {IndexOf("QueFileGroup"), HandleQueFileGroup},
+      {IndexOf("QueFiles"), HandleQueFiles},
+      {IndexOf("RejectActiveDevices"), HandleRejectActiveDevices},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("Run"), HandleRun},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
@@ -57,11 +69,13 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetBetaTestMode"), HandleSetBetaTestMode},
       {IndexOf("SetBottomLineAttrTo"), HandleSetBottomLineAttrTo},
       {IndexOf("SetBottomLineTo"), HandleSetBottomLineTo},
+      {IndexOf("SetCurrentMediaTo"), HandleSetCurrentMediaTo},
       {IndexOf("SetDirectVideo"), HandleSetDirectVideo},
       {IndexOf("SetDisplayModeTo"), HandleSetDisplayModeTo},
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
       {IndexOf("SetLogFileTo"), HandleSetLogFileTo},
       {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
+      {IndexOf("SetModifyModeTo"), HandleSetModifyModeTo},
       {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
       {IndexOf("SetOneMoment"), HandleSetOneMoment},
       {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
@@ -77,6 +91,10 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetExpansionOverride"), HandleSetExpansionOverride},
       {IndexOf("SoLong"), HandleEndScript},
       {IndexOf("Speak"), HandleSpeak},
+      {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
+      {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
+      {IndexOf("UnQueFiles"), HandleUnQueFiles},
+      {IndexOf("VerifyCorrectMedia"), HandleVerifyCorrectMedia},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};
   for (const auto& [index, handler] : entries) table[index] = handler;
