@@ -4,6 +4,7 @@
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/screen_state.h"
 #include "tests/scenarios/scenario_fixture.h"
+#include "tests/support/program_machine.h"
 
 namespace meridune::test {
 namespace {
@@ -12,12 +13,7 @@ class ButtonProcedure : public Scenario {
  protected:
   void SetUp() override {
     Scenario::SetUp();
-    // A DOS command's treatment of the screen.
-    CommandHandlers[IndexOf("DOSCommand")] = [] {
-      ScreenStateScope saved;
-      FillScreenCells(0, kScreenCells, ' ', 0x0700);
-      pc::dos::ConsoleWrite(std::string(ArgumentRest(0)));
-    };
+    ASSERT_EQ(UseProgramMachine(pc, true), "");
     CommandHandlers[IndexOf("SetSound")] = [] {
       popupAttrSeen = Screen.PopupAttr;
       windowDepthSeen = WindowStack.Depth;
@@ -32,12 +28,13 @@ class ButtonProcedure : public Scenario {
 TEST_F(ButtonProcedure, BoxesAndADosCommandLeaveTheScreenAsItWas) {
   keys = {kF2, kF2, kEnter, kEnter};
   EXPECT_EQ(Run({"Procedure Help", "Beep help", "SetPopupAttrTo BlackOnWhite", "SetScreenAttrTo WhiteOnRed", "ClearScreen",
-                 "PopUp Inside", "DOSCommand shell text", "PopUp Later", "EndProcedure", "LetButton F2 Do Help",
+                 "PopUp Inside", "DOSCommand print from-the-shell noprompt", "PopUp Later", "EndProcedure", "LetButton F2 Do Help",
                  "PopUp Main", "SetSound on", "Beep after", "EndScript"}),
             0)
       << console;
   // F2 inside the procedure closed its box instead of starting the procedure again.
   EXPECT_EQ(Marks, (std::vector<std::string>{"help", "after"}));
+  EXPECT_NE(console.find("from-the-shell"), std::string::npos);
   ASSERT_EQ(screens.size(), 4u);
   // The DOS command brought back the procedure's own screen, not the one from before the key.
   EXPECT_NE(Row(screens[1], 2), Row(screens[0], 2));

@@ -107,7 +107,8 @@ class Scenario : public ::testing::Test {
     return exitCode;
   }
 
-  static constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kF2 = 0x3C00, kYes = 0x1579, kNo = 0x316E;
+  static constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kF2 = 0x3C00, kYes = 0x1579, kNo = 0x316E,
+                                   kCtrlX = 0x2D18;
 
   TempMachine pc;
   std::deque<std::uint16_t> keys;
