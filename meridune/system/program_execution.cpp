@@ -27,8 +27,6 @@ std::int32_t DosErrorCode = 0;
 
 namespace {
 
-constexpr std::size_t kCommandTailLimit = 126;
-constexpr std::uint8_t kTailTooLong = 10;  // DOS's "bad environment", as EXEC answers a long tail
 constexpr int kReturnMessage = 135;
 constexpr std::size_t kChainedArgumentLimit = 18;
 
@@ -60,7 +58,42 @@ void WaitForReturnKey() {
   if (key == kKeyCtrlX) ConfirmAbort();
 }
 
-bool SwapFileNamedByDos() { return pc::dos::GetDosVersion().major >= 3; }
+// The kernel's word folds a swap file that failed and a child ended by Ctrl-C with exit code 0 into
+// one 256: whether the child was started, and what DOS answered, tells them apart.
+struct ChildStartRecord {
+  bool Started = false;
+  std::uint16_t Error = 0;
+  ChildStart Outer = nullptr;
+};
+ChildStartRecord ChildStartSeen;
+
+std::uint16_t RecordedChildStart(std::string_view path, std::string_view tail,
+                                 const std::vector<std::string>* environment) {
+  ChildStartSeen.Started = true;
+  ChildStartSeen.Error = ChildStartSeen.Outer(path, tail, environment);
+  return ChildStartSeen.Error;
+}
+
+class ChildStartWatch {
+ public:
+  ChildStartWatch() {
+    ChildStartSeen = {.Outer = StartChildOf};
+    StartChildOf = RecordedChildStart;
+  }
+  ~ChildStartWatch() { StartChildOf = ChildStartSeen.Outer; }
+  ChildStartWatch(const ChildStartWatch&) = delete;
+  ChildStartWatch& operator=(const ChildStartWatch&) = delete;
+};
+
+ProgramResult ResultOfKernel(std::uint16_t word) {
+  if (ChildStartSeen.Started) {
+    if (ChildStartSeen.Error != pc::dos::kOk) return {ProgramOutcome::Refused, static_cast<std::uint8_t>(ChildStartSeen.Error)};
+    return ResultOfReturnCode(word);
+  }
+  if (word == SwapFileFailedResult) return {ProgramOutcome::SwapFileFailed, 0};
+  if (word == KernelPlacementResult) return {ProgramOutcome::KernelMisplaced, 0};
+  return {ProgramOutcome::Refused, static_cast<std::uint8_t>(word - ExecRefusedResult)};
+}
 
 }  // namespace
 
@@ -119,25 +152,19 @@ ProgramResult ExecWithSwapOut(std::string_view program, std::string_view tail, b
     path.clear();
     if (!FindProgram(path)) return {ProgramOutcome::NotFound, 0};
   }
-  // A cut tail could be another command ("DEL C:\TEMP\*.TMP" cut to "DEL C:\").
-  if (arguments.size() > kCommandTailLimit) return {ProgramOutcome::Refused, kTailTooLong};
   if (environment) {
     std::size_t size = 1;
     for (const std::string& text : *environment) size += text.size() + 1;
     if (static_cast<std::size_t>(GetFreeRunMemory()) < size) return {ProgramOutcome::NoEnvironmentMemory, 0};
   }
   std::uint8_t method = 0;
-  std::string swapName;
-  if (swapAllowed && threshold >= pc::dos::LargestFreeBlock()) {
-    method = kSwapOut | kSwapEmsFirst;
-    swapName = GetTempDirectory();
-    if (SwapFileNamedByDos()) {
-      method |= kSwapUniqueFile;
-    } else if (!NextFreeSwapName(swapName, swapName)) {
-      return {ProgramOutcome::SwapFileFailed, 0};
-    }
-  }
-  return SwapKernel(method, swapName, path, arguments, environment);
+  std::string swapFile;
+  if (swapAllowed && !ChooseSwapMethod(threshold, GetTempDirectory(), method, swapFile))
+    return {ProgramOutcome::SwapFileFailed, 0};
+  // The kernel refuses a tail longer than DOS hands a child: a cut tail could be another command
+  // ("DEL C:\TEMP\*.TMP" cut to "DEL C:\").
+  ChildStartWatch watch;
+  return ResultOfKernel(SwapKernel(method, swapFile, path, arguments, environment));
 }
 
 void RunDosCommand(std::string_view command, const ScreenCorners&, std::string_view colour, bool quietly,
@@ -193,7 +220,7 @@ ProgramResult ChainToProgram(std::string_view commandLine) {
   if (!FindChainedProgram(program)) return {ProgramOutcome::NotFound, 0};
   std::string tail;
   for (std::size_t i = 1; i < words.size() && i <= kChainedArgumentLimit; ++i) tail += " " + words[i];
-  if (tail.size() > kCommandTailLimit) return {ProgramOutcome::Refused, kTailTooLong};
+  // DOS refuses a tail over 126 characters before anything is torn down.
   bool cleanedUp = false;
   const std::uint16_t error = pc::dos::ChainToProgram(program, tail, [&] {
     cleanedUp = true;

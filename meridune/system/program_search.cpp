@@ -8,7 +8,6 @@ namespace meridune {
 
 namespace {
 
-constexpr std::size_t kSwapNameLength = 12;  // $$AAAAAA.AAA
 constexpr std::size_t kPathListLimit = 255;
 
 struct SplitPath {
@@ -115,28 +114,7 @@ std::string GetTempDirectory() {
     if (!(attributes & pc::dos::kAttrDirectory) || (attributes & pc::dos::kAttrReadOnly)) return "";
     directory += '\\';
   }
-  if (directory.size() + kSwapNameLength > kProgramPathLimit) return "";
   return directory;
-}
-
-bool NextSwapName(std::string& name) {
-  std::size_t at = name.size() - 1;
-  while (name[at] == 'Z' || name[at] == '.') {
-    // The series ends at its first name character: the "$$" is never counted.
-    if (at == 2) return false;
-    --at;
-  }
-  ++name[at];
-  return true;
-}
-
-bool NextFreeSwapName(const std::string& directory, std::string& path) {
-  std::string name = "$$AAAAAA.AAA";
-  do {
-    path = directory + name;
-    if (!PathMatchesFile(path)) return true;
-  } while (NextSwapName(name));
-  return false;
 }
 
 }  // namespace meridune

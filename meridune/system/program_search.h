@@ -1,12 +1,12 @@
-// Finding the file of a program as DOS finds it (as given, .COM before .EXE, along PATH), the
-// directory for a swap file, and the name series of swap files under DOS 2.
+// Finding the file of a program as DOS finds it (as given, .COM before .EXE, along PATH), and the
+// directory for a swap file.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace meridune {
 
-// The longest program path and swap-file path DOS takes: 78 characters and the string end.
+// The longest program path DOS takes: 78 characters and the string end.
 inline constexpr std::size_t kProgramPathLimit = 78;
 
 // 1 when DOS find-first (read-only, hidden, system and archive files; no directories, no volume
@@ -26,14 +26,8 @@ bool FindProgram(std::string& path);
 bool IsBatchFile(std::string_view path);
 
 // TMP (else TEMP) as a directory for the swap file, ending in a backslash; empty (the current
-// directory) when neither is set, the value names no usable directory, or a swap file's name would
-// not fit behind it.
+// directory) when neither is set or the value names no usable directory. (The swap decision
+// drops a directory too long to take a swap file's name.)
 std::string GetTempDirectory();
-
-// The swap-file names of DOS 2 run $$AAAAAA.AAA, .AAB ... .AAZ, .ABZ ... .AZZ, .BZZ ... .ZZZ,
-// $$AAAAAB.ZZZ and so on: the name after name, false after the last ($$ZZZZZZ.ZZZ).
-bool NextSwapName(std::string& name);
-// The first name of the series not taken in directory; false when every one is.
-bool NextFreeSwapName(const std::string& directory, std::string& path);
 
 }  // namespace meridune

@@ -1,9 +1,12 @@
 // Programs started by a script: found as DOS finds them, run directly or through the command
 // processor, their outcome in DOSEXITCODE and DOSERRORCODE, the screen given to them and put
 // back, and a program that replaces the engine.
+#include <filesystem>
+
 #include "meridune/system/machine_queries.h"
 #include "meridune/system/program_execution.h"
 #include "tests/scenarios/scenario_fixture.h"
+#include "platform/dos/memory.h"
 #include "tests/support/program_machine.h"
 
 namespace meridune::test {
@@ -91,6 +94,31 @@ TEST_F(ProgramExecution, CtrlXAfterTheProgramAsksWhetherToQuit) {
   Marks.clear();
   EXPECT_EQ(Run({"Run C:\\TOOLS\\STUB.EXE exit 4", "SetSound", "EndScript"}), 0) << console;
   EXPECT_TRUE(Marks.empty());
+}
+
+// A program that needs more memory than is free runs once the engine lends it its own.
+TEST_F(ProgramExecution, SwapOutLendsTheEnginesMemory) {
+  ASSERT_EQ(UseProgramMachine(pc, true, {"BIG.EXE"}, "[program_memory]\n\"BIG.EXE\" = 36000\n"), "");
+  pc.Write("C", "TOOLS/BIG.EXE", "");
+  EXPECT_EQ(Run({"Run BIG exit 6 quietly", "SetSound", "Run BIG exit 6 quietly swapout", "SetSound", "EndScript"}), 0)
+      << console;
+  EXPECT_EQ(Marks, (std::vector<std::string>{"0/8", "6/0"}));
+  EXPECT_EQ(pc::dos::LargestFreeBlock(), 34000);
+}
+
+// The kind of an outcome survives where the 16-bit word folds two together: a child ended by
+// Ctrl-C with exit code 0 and a swap file that could not be made are both 256.
+TEST_F(ProgramExecution, OutcomesKeepTheirKind) {
+  std::filesystem::create_directories(pc.Host("d"));
+  ASSERT_EQ(UseProgramMachine(pc, true, {}, "[drive.D]\nroot = \"" + pc.Host("d") + "\"\nwrite_protected = true\n"), "");
+  pc::dos::SetProgramEnvironmentValue("TMP", "D:\\");
+  const ProgramResult ctrlC = ExecWithSwapOut("C:\\TOOLS\\STUB.EXE", "sigint", true, 0);
+  EXPECT_EQ(ctrlC.Kind, ProgramOutcome::CtrlC);
+  EXPECT_EQ(ctrlC.Word(), 256);
+  const ProgramResult swapFailed = ExecWithSwapOut("C:\\TOOLS\\STUB.EXE", "sigint", true, 0xFFFF);
+  EXPECT_EQ(swapFailed.Kind, ProgramOutcome::SwapFileFailed);
+  EXPECT_EQ(swapFailed.Word(), 256);
+  EXPECT_EQ(ExecWithSwapOut("C:\\TOOLS\\STUB.EXE", std::string(127, 'x'), true, 0).Kind, ProgramOutcome::Refused);
 }
 
 // The chained program gets its name and the first 18 words after it, and its exit code ends the

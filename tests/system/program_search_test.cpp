@@ -1,5 +1,5 @@
-// Finding a program as DOS does, the swap file's directory and DOS 2 name series, and the mapping
-// of a program's outcome into DOSEXITCODE and DOSERRORCODE.
+// Finding a program as DOS does, the swap file's directory, and the mapping of a program's
+// outcome into DOSEXITCODE and DOSERRORCODE.
 #include <gtest/gtest.h>
 
 #include "meridune/system/program_execution.h"
@@ -87,39 +87,6 @@ TEST_F(ProgramSearch, TemporaryDirectory) {
     Environment(c.environment);
     EXPECT_EQ(GetTempDirectory(), c.directory) << (c.environment.empty() ? "none" : c.environment[0].second);
   }
-  // The swap file's name must fit behind the directory in 78 characters.
-  std::string path = "C:\\TEMP";
-  while (path.size() + 1 + 12 <= kProgramPathLimit) {
-    Environment({{"TMP", path}});
-    EXPECT_EQ(GetTempDirectory(), path + "\\") << path;
-    path += "\\..\\TEMP";
-  }
-  Environment({{"TMP", path}});
-  EXPECT_EQ(GetTempDirectory(), "") << path;
-}
-
-TEST_F(ProgramSearch, SwapNamesOfDos2CountUpAndEnd) {
-  std::string name;
-  ASSERT_TRUE(NextFreeSwapName("C:\\", name));
-  EXPECT_EQ(name, "C:\\$$AAAAAA.AAA");
-  pc.Write("C", "$$AAAAAA.AAA", "");
-  pc.Write("C", "$$AAAAAA.AAB", "");
-  ASSERT_TRUE(NextFreeSwapName("C:\\", name));
-  EXPECT_EQ(name, "C:\\$$AAAAAA.AAC");
-  pc.Write("C", "$$AAAAAA.AAC", "");
-  for (char c = 'D'; c <= 'Z'; ++c) pc.Write("C", std::string("$$AAAAAA.AA") + c, "");
-  ASSERT_TRUE(NextFreeSwapName("C:\\", name));
-  EXPECT_EQ(name, "C:\\$$AAAAAA.ABZ") << "the Z stays; the place moves left";
-  const std::pair<const char*, const char*> steps[] = {
-      {"$$AAAAAA.AZZ", "$$AAAAAA.BZZ"}, {"$$AAAAAA.ZZZ", "$$AAAAAB.ZZZ"}, {"$$AAAAAZ.ZZZ", "$$AAAABZ.ZZZ"}};
-  for (const auto& [from, to] : steps) {
-    std::string next = from;
-    ASSERT_TRUE(NextSwapName(next));
-    EXPECT_EQ(next, to);
-  }
-  std::string last = "$$ZZZZZZ.ZZZ";
-  EXPECT_FALSE(NextSwapName(last));
-  EXPECT_EQ(last, "$$ZZZZZZ.ZZZ");
 }
 
 TEST(ProgramResults, MapIntoExitAndErrorCodes) {
