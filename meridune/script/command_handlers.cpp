@@ -6,6 +6,7 @@
 #include "meridune/script/flow_control.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/text_file_examination.h"
 
 namespace meridune {
 
@@ -20,7 +21,9 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
       {IndexOf("EndScript"), HandleEndScript},
+      {IndexOf("ExamineTextFile"), HandleExamineTextFile},
       {IndexOf("Exit"), HandleEndProcedure},
+      {IndexOf("ForgetTextFile"), HandleForgetTextFile},
       {IndexOf("GoTo"), HandleGoTo},
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
