@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "meridune/screen/button_procedure.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"

@@ -13,7 +13,4 @@ std::uint16_t GetKey(std::uint16_t flushFirst);
 // 119 for any other name.
 std::uint16_t ParseKeyName(std::string_view text);
 
-// Runs the procedure bound to key when there is one; true when it did.
-bool RunButtonProcedure(std::uint16_t key);
-
 }  // namespace meridune

@@ -11,7 +11,10 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
+#include "meridune/script/language_module.h"
 #include "meridune/script/script_level.h"
+#include "meridune/script/text_expansion.h"
+#include "meridune/script/windowing_state.h"
 
 namespace meridune {
 
@@ -38,6 +41,17 @@ void HandlePressAnyKey() {
   }
   if (key == kKeyCtrlX) ConfirmAbort();
 }
+// The text wrapped to the width the frames leave, each line centred, in an attention box that
+// waits for a key.
+void HandlePopUp() {
+  std::string text = HasArgument(0) ? std::string(ArgumentRest(0)) : "BlankString";
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+  ExpandText(text);
+  std::vector<std::string> lines;
+  for (const std::string& piece : WrapLine(text, MessageWidth())) lines.push_back(".c" + piece);
+  ShowAttentionBoxAndWait(lines);
+}
+
 void HandleSetAttentionAttrTo() { SetAttentionAttr(Argument()); }
 void HandleSetBackgroundCharTo() { SetBackgroundChar(Argument()); }
 void HandleSetBottomLineAttrTo() { SetBottomLineAttr(Argument()); }

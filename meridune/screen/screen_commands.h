@@ -5,6 +5,7 @@
 namespace meridune {
 
 void HandleClearScreen();
+void HandlePopUp();
 void HandlePressAnyKey();
 void HandleSetAttentionAttrTo();
 void HandleSetBackgroundCharTo();

@@ -16,4 +16,7 @@ extern std::array<ButtonBindingSlot, 12> ButtonBinding;
 
 void InitButtonKeys();
 
+// LetButton key Do procedure (or NOTHING, which unbinds the key).
+void HandleLetButton();
+
 }  // namespace meridune

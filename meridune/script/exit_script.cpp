@@ -1,12 +1,31 @@
 #include "meridune/script/exit_script.h"
 
+#include "meridune/screen/message_boxes.h"
+#include "meridune/script/conditions.h"
+#include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
+#include "meridune/script/system_file_edit_state.h"
 #include "platform/program.h"
 
 namespace meridune {
 
-// The reminders (installation unfinished, files still queued, reboot) need the message boxes and
-// come with them.
-void ExitScript(bool) { pc::EndProgram(ScriptExitCode(0)); }
+namespace {
+
+constexpr std::uint8_t Unfinished = 1;
+
+std::uint32_t NothingQueued() { return 0; }
+
+}  // namespace
+
+std::uint32_t (*QueuedFileCountOf)() = NothingQueued;
+
+void ExitScript(bool quietly) {
+  if (!quietly) {
+    if (CompletionStatus == Unfinished) ShowAttentionMessage(MessageText(45));
+    if (QueuedFileCountOf() != 0) ShowAttentionMessage(MessageText(47));
+    if (SystemFileEditState.ModifiedFiles != 0) ShowAttentionMessage(MessageText(98));
+  }
+  pc::EndProgram(ScriptExitCode(0));
+}
 
 }  // namespace meridune

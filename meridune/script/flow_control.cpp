@@ -59,11 +59,7 @@ void PushCall(StatementNode* returnTo) {
   CallStack.ProcedureEntered = 1;
 }
 
-void HandleDo() {
-  if (!HasArgument(0)) Fail(149);
-  const std::string name = AsciiUpperCased(ArgumentWord(0));
-  StatementNode* const doStatement = ScriptPosition.CurrentStatement;
-  const std::uint16_t doLine = ScriptPosition.CurrentLine;
+StatementNode* FindProcedure(std::string_view name) {
   // Preparing each Procedure statement overwrites the copy and the current line, as the search
   // reads each one's name the way the interpreter would.
   for (StatementNode* node = ScriptPosition.ListHead; node && node->Next; node = node->Next) {
@@ -72,9 +68,20 @@ void HandleDo() {
     ScriptPosition.CurrentLine = node->Line;
     PrepareStatement();
     if (!HasArgument(0)) Fail(164);
-    if (AsciiUpperCased(ArgumentWord(0)) != name) continue;
+    if (AsciiUpperCased(ArgumentWord(0)) == name) return node;
+  }
+  return nullptr;
+}
+
+void HandleDo() {
+  if (!HasArgument(0)) Fail(149);
+  const std::string name = AsciiUpperCased(ArgumentWord(0));
+  StatementNode* const doStatement = ScriptPosition.CurrentStatement;
+  const std::uint16_t doLine = ScriptPosition.CurrentLine;
+  if (StatementNode* procedure = FindProcedure(name)) {
+    ScriptPosition.CurrentStatement = procedure;  // its first body statement runs next
     PushCall(doStatement);
-    return;  // the Procedure node is current: its first body statement runs next
+    return;
   }
   ScriptPosition.CurrentStatement = doStatement;
   ScriptPosition.CurrentLine = doLine;

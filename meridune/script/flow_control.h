@@ -32,6 +32,11 @@ extern CallStackRecord CallStack;
 // depth; error 45 when the stack is full. Do and key-bound procedures call through here.
 void PushCall(StatementNode* returnTo);
 
+// The first Procedure statement of the running list whose name is name (upper-cased), or null;
+// the Procedure statements searched are prepared on the way (error 164 for one without a name),
+// so the current statement and line are those of the last one searched.
+StatementNode* FindProcedure(std::string_view name);
+
 // The condition of an If statement. Tests and the conditions decide through here.
 using ConditionEvaluator = bool (*)(std::string_view condition);
 extern ConditionEvaluator IfConditionEvaluator;

@@ -5,10 +5,11 @@
 #include "meridune/script/command_handlers.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/flow_control.h"
+#include "meridune/script/nested_level.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
-#include "meridune/script/statement_trace.h"
+#include "meridune/screen/statement_trace.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 #include "platform/program.h"
@@ -142,6 +143,7 @@ void RunStatementList(StatementNode* first) {
     ScriptPosition.CurrentLine = ScriptPosition.CurrentStatement->Line;
     PrepareStatement();
     DispatchStatement();
+    if (LevelEndRequested) return;
     ScriptPosition.CurrentStatement = ScriptPosition.CurrentStatement->Next;
   }
 }

@@ -49,6 +49,9 @@ bool LoadLanguageModuleFile(std::string_view path, bool first);
 // The file a Speak command opens: ".LRM" added unless the name ends so, in any case.
 std::string SpeakFileName(std::string_view name);
 
+// Speak name: replaces the module by the file's (opened relative to the current directory).
+void HandleSpeak();
+
 // A message as lines, each a copy: they outlive the module that they came from.
 using MessageLines = std::vector<std::string>;
 using MessageArguments = std::span<const std::string_view>;

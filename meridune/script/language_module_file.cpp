@@ -2,6 +2,13 @@
 // file at offset 0.
 #include "meridune/script/language_module.h"
 
+#include "meridune/script/conditions.h"
+#include "meridune/script/interpreter.h"
+#include "meridune/script/run_settings.h"
+#include "meridune/script/script_errors.h"
+#include "meridune/script/script_level.h"
+#include "meridune/script/text_expansion.h"
+
 namespace meridune {
 
 void LoadLanguageModule(pc::dos::Handle file, bool first) {
@@ -34,6 +41,19 @@ bool LoadLanguageModuleFile(std::string_view path, bool first) {
   LanguageModule.ModuleOffset = 0;
   LoadLanguageModule(file, first);
   return true;
+}
+
+void HandleSpeak() {
+  constexpr std::size_t kNameLimit = 80;
+  const int line = ScriptPosition.CurrentLine + 1;
+  if (!HasArgument(0)) ReportScriptError(116, line);
+  std::string name(ArgumentRest(0));
+  ExpandText(name);
+  if (name.size() > kNameLimit) ReportScriptError(116, line);
+  CollapseBlanks(name);
+  name = SpeakFileName(name);
+  if (!LoadLanguageModuleFile(name, false)) ReportScriptError(232, line);
+  RunSettings.LanguageModuleName = name;
 }
 
 }  // namespace meridune

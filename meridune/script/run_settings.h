@@ -43,7 +43,17 @@ struct RunSettingsRecord {
   std::uint8_t AllowExit = 1;    // Ctrl-X in a box asks whether to quit
   std::uint8_t AllowEscape = 0;  // Esc may leave a box, and then sets Escaped
   std::uint8_t Escaped = 0;      // read and cleared by the condition ESCAPED
+  // The switches of the script's on/off commands.
+  std::uint8_t LoggingOn = 0;       // Logging: the installation log is written
+  std::uint8_t TraceOn = 0;         // SetTraceMode: the statement trace window
+  std::uint8_t BetaTestMode = 0;    // SetBetaTestMode: the critical-error box shows DOS's codes
+  std::uint8_t CuaDisplayMode = 0;  // SetDisplayModeTo CUA (0: Text)
+  std::uint8_t SoundOn = 1;         // SetSound: Beep sounds; kept per script level
+  std::string InstallationLogName;  // SetLogFileTo; at most kLogFileNameLimit characters
 };
+
+// The field that holds the installation log's name keeps this many characters.
+inline constexpr std::size_t kLogFileNameLimit = 95;
 
 extern RunSettingsRecord RunSettings;
 

@@ -10,7 +10,6 @@
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/fatal_stop.h"
-#include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/nested_level.h"
@@ -146,7 +145,7 @@ void AskContinueAfterWarning(std::string_view text, int line) {
   if (yes) return;
   if (ScriptPosition.ScriptLevel > 0) {
     ScriptErrorCode = kDeclinedWarningCode;
-    HandleReturn();  // the current statement is the level's last
+    LevelEndRequested = true;  // the current statement is the level's last
     return;
   }
   ExitScript(false);

@@ -20,6 +20,14 @@ constexpr bool IsAsciiLetter(char c) { return AsciiUpper(c) >= 'A' && AsciiUpper
 // Upper-cased as ASCII: for the words read before the country's table is set up.
 inline std::string AsciiUpperCased(std::string_view text) { return pc::dos::UpperCase(text); }
 
+// Lower-cased as the DOS C runtime does it: only 'A' to 'Z' change.
+inline std::string AsciiLowerCased(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 constexpr bool EqualsNoCase(std::string_view a, std::string_view b) { return pc::dos::SameTextIgnoringCase(a, b); }
 
 constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -34,6 +42,14 @@ constexpr std::size_t SkipBlanks(std::string_view text, std::size_t p) {
 constexpr std::size_t SkipWord(std::string_view text, std::size_t p) {
   while (p < text.size() && !IsBlank(text[p])) ++p;
   return p;
+}
+
+// A digit first, and only digits up to the end or the first blank: a group number.
+constexpr bool IsNumberWord(std::string_view text) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  for (std::size_t p = 1; p < text.size() && !IsBlank(text[p]); ++p)
+    if (text[p] < '0' || text[p] > '9') return false;
+  return true;
 }
 
 }  // namespace meridune

@@ -25,6 +25,7 @@ struct TextVariable {
   std::string Name;
   std::string Value;
   std::uint16_t Storage = 0;  // numbers the value's storage block for its address text
+  std::uint8_t Secret = 0;    // typed in a password dialog: the trace never shows it
 };
 
 struct LogicalVariable {

@@ -47,6 +47,19 @@ std::optional<std::string> ProgramEnvironmentValue(std::string_view name) {
 
 void ResetProgramEnvironment() { Env() = EnvironmentState{}; }
 
+void SetProgramEnvironmentValue(std::string_view name, std::string_view value) {
+  ProgramEnvironment();
+  std::string entry = std::string(name) + "=" + std::string(value);
+  for (std::string& s : Env().strings) {
+    size_t eq = s.find('=');
+    if (eq == name.size() && SameTextIgnoringCase(std::string_view(s).substr(0, eq), name)) {
+      s = entry;
+      return;
+    }
+  }
+  Env().strings.push_back(entry);
+}
+
 std::optional<std::string> FindEnvironmentValue(const std::vector<std::string>& environment,
                                                 std::string_view name) {
   for (const std::string& s : environment) {

@@ -18,6 +18,9 @@ const std::vector<std::string>& ProgramEnvironment();
 std::optional<std::string> ProgramEnvironmentValue(std::string_view name);
 // Forgets the block so the next call reads it again (tests, and a new machine).
 void ResetProgramEnvironment();
+// The C runtime's putenv: replaces or adds NAME=value in the running program's own list, which
+// children started without a block of their own are handed a copy of.
+void SetProgramEnvironmentValue(std::string_view name, std::string_view value);
 
 // Looks a name up in a list of NAME=value strings (names match without regard to case).
 std::optional<std::string> FindEnvironmentValue(const std::vector<std::string>& environment,

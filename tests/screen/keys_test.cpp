@@ -45,14 +45,6 @@ TEST_F(ScreenTest, FlushDropsTheTypeaheadFirst) {
   EXPECT_EQ(GetKey(1), 'x');
 }
 
-TEST_F(ScreenTest, BoundKeyGivesZero) {
-  ButtonBinding[0].ProcedureName = "HELP";  // F1
-  pc::bios::TypeKey(0x3B00);
-  pc::bios::TypeKey(0x3C00);
-  EXPECT_EQ(GetKey(1), 0);
-  EXPECT_EQ(GetKey(1), 0x3C00);
-}
-
 TEST_F(ScreenTest, KeyNames) {
   const struct {
     const char* name;

@@ -102,6 +102,24 @@ TEST_F(RunTest, CommandNameTests) {
   EXPECT_FALSE(IsCurrentCommandPrefix("[", 0));
 }
 
+// A block's closer is found forward from the current statement; without one the skip stops at
+// the last statement instead of running off the list.
+TEST_F(RunTest, SkipToCommandStopsAtTheCloserOrTheLastStatement) {
+  ScriptPosition.ListHead = BuildList({"Beep 1", "EndProcedure", "Beep 2", "EndProcedure", "Beep 3"});
+  std::vector<StatementNode*> nodes = Nodes(ScriptPosition.ListHead);
+  const std::uint16_t closer = IndexOf("EndProcedure");
+  for (StatementNode* node : nodes) node->CommandIndex = node->Text->starts_with("End") ? closer : IndexOf("Beep");
+  ScriptPosition.CurrentStatement = nodes[1];
+  SkipToCommand(closer);
+  EXPECT_EQ(ScriptPosition.CurrentStatement, nodes[3]);
+  EXPECT_EQ(ScriptPosition.CurrentLine, 3);
+  SkipToCommand(closer);
+  EXPECT_EQ(ScriptPosition.CurrentStatement, nodes[4]);
+  EXPECT_EQ(ScriptPosition.CurrentLine, 4);
+  SkipToCommand(closer);
+  EXPECT_EQ(ScriptPosition.CurrentStatement, nodes[4]);
+}
+
 TEST_F(RunTest, StatementLongerThanTheCopyIsRefused) {
   std::string fits = "Beep " + std::string(StatementCopyLimit - 5, 'a');
   EXPECT_EQ(Run({fits, "EndScript"}), 0);

@@ -20,6 +20,7 @@
 #include "platform/program.h"
 #include "tests/script/script_fixture.h"
 #include "tests/support/temp_machine.h"
+#include "tests/support/whole_run.h"
 
 namespace meridune {
 namespace {
@@ -40,22 +41,8 @@ class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
   TempMachine pc;
 
   int Start(const std::string& script) {
-    RunSettings = RunSettingsRecord{};
-    StartupWords = StartupWordsRecord{};
-    HardwareProfile = HardwareProfileRecord{};
-    ScriptSources = ScriptSourcesRecord{};
-    ScriptPosition = ScriptPositionRecord{};
-    CompilerState = CompilerStateRecord{};
-    IfFlags.fill(0);
-    SelectorFlags.fill(0);
-    CallStack = CallStackRecord{};
-    SystemValues = SystemValuesRecord{};
-    kit::ContainerParts parts;
-    parts.leading.assign(3000, 'M');
-    parts.script = script;
-    parts.languageModule = test::EnglishModule();
-    std::vector<std::uint8_t> container = kit::BuildContainer(parts);
-    pc.Write("C", "INSTALL.EXE", std::string(container.begin(), container.end()));
+    test::ResetEngineForRun();
+    test::WriteContainer(pc, script);
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
     pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x1C0D); }, .poll = [] {}});
     int exitCode = -1;

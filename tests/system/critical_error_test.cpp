@@ -28,11 +28,6 @@ class CriticalErrorTest : public ScreenTest {
     machine_.Write("disk1", "README.TXT", "hello");
     Dos(5, 0);
     CriticalErrorState = CriticalErrorStateRecord{};
-    BetaTestMode = 0;
-  }
-  void TearDown() override {
-    BetaTestMode = 0;
-    ScreenTest::TearDown();
   }
 
   // The DOS version (which resets the DOS layer), the drive emptied, the handler installed.
@@ -149,7 +144,7 @@ TEST_F(CriticalErrorTest, AWriteProtectedDiskAsksTheSameWay) {
   StartWindowing();
   AtEachWait({Press(kEscWord)});
   pc::dos::Handle h = 0;
-  EXPECT_EQ(pc::dos::CreateFile("A:\NEW.TXT", 0, h), pc::dos::kWriteProtected);
+  EXPECT_EQ(pc::dos::CreateFile("A:\\NEW.TXT", 0, h), pc::dos::kWriteProtected);
   ASSERT_EQ(waits_.size(), 1u);
   EXPECT_EQ(TextOf(waits_[0], 11, kLeft + 1, 46), "Please close drive A's door or check the disk.");
   EXPECT_EQ(pc::dos::CriticalEvents().size(), 15u);
@@ -222,7 +217,7 @@ TEST_F(CriticalErrorTest, BetaModeShowsTheExtendedErrorInsideTheBoxFirst) {
       InstallCriticalErrorHandler();
     }
     StartWindowing();
-    BetaTestMode = 1;
+    RunSettings.BetaTestMode = 1;
     waits_.clear();
     next_ = 0;
     AtEachWait({Press(kEnterWord), Press(kEscWord)});

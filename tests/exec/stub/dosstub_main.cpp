@@ -12,6 +12,8 @@
 //   type T          reports DOS termination type T to its parent
 //   sigint / kill   ends by SIGINT / SIGTERM
 //   exit N          ends with exit code N (default: 0 after the last action)
+//   /e:N            stands in for an interactive command processor: prints "shell /e:N" and the
+//                   PROMPT it was handed
 #include <signal.h>
 #include <unistd.h>
 
@@ -96,6 +98,8 @@ int StubMain(const pc::DosCommandLine& command) {
       ::raise(SIGINT);
     } else if (action == "kill") {
       ::raise(SIGTERM);
+    } else if (action.rfind("/e:", 0) == 0) {
+      Line("shell " + action + " PROMPT=" + pc::dos::ProgramEnvironmentValue("PROMPT").value_or(""));
     } else if (action == "exit") {
       return std::atoi(next.c_str());
     } else {

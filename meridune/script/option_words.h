@@ -1,0 +1,30 @@
+// Option words that many commands share: the screen position "@xy(column,row)" with its position
+// words CENTER and WHERENOW, and the colour phrase (two colour names joined by "On").
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace meridune {
+
+// Set by Dialog and TextBox once they read their options, kept per script level: only then are
+// CENTER and WHERENOW positions.
+extern std::uint8_t CenterEnabled;
+
+// The values that CENTER and WHERENOW stand for; the box and cursor routines resolve them.
+inline constexpr int CenterPosition = -1;
+inline constexpr int WhereNowPosition = -2;
+
+inline constexpr int BadPositionError = 13;
+
+// True when text begins with "@xy(" (any case).
+bool IsXyPosition(std::string_view text);
+// text begins with "@xy(": column 1-80 and row 1-25 (or the position words' values) are read and
+// the length up to and including the ')' is returned. Script error 13 when malformed.
+std::size_t ParseXyPosition(std::string_view text, int& column, int& row);
+
+// The length of a colour phrase such as WhiteOnBlue at the start of text, followed by white space
+// or the end; 0 when there is none.
+std::size_t ColourPhraseLength(std::string_view text);
+
+}  // namespace meridune

@@ -1,0 +1,113 @@
+// Runs compiled scripts in-process on an emulated PC with a virtual clock, the real command
+// handlers in the table, and the handlers' state at its start values. The stub program is
+// C:\TOOLS\STUB.EXE; C:\SHELL.COM, the stub too, stands in for the command processor when a test
+// asks for it.
+#pragma once
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "meridune/library/copy_commands.h"
+#include "meridune/screen/menu_commands.h"
+#include "meridune/screen/screen_settings.h"
+#include "meridune/screen/window_stack.h"
+#include "meridune/script/button_bindings.h"
+#include "meridune/script/command_handlers.h"
+#include "meridune/script/conditions.h"
+#include "meridune/script/support_information.h"
+#include "meridune/system/drive_map.h"
+#include "meridune/system/machine_commands.h"
+#include "meridune/system/program_execution.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/speaker.h"
+#include "platform/bios/video.h"
+#include "platform/dos/environment.h"
+#include "platform/machine/settings.h"
+#include "tests/script/run_fixture.h"
+#include "tests/support/temp_machine.h"
+
+namespace meridune::test {
+
+class HandlerTest : public RunTest {
+ protected:
+  void SetUp() override {
+    pc::machine::ClearSettings();
+    pc::machine::OverrideSetting("clock", "mode", "virtual");
+    pc::bios::StartClock(false);
+    RunTest::SetUp();
+    CommandHandlers[IndexOf("Beep")] = HandleBeep;
+    CommandHandlers[IndexOf("Delay")] = HandleDelay;
+    pc::bios::ResetVideo();
+    pc::bios::ResetSpeaker();
+    Screen = ScreenSettings{};
+    WindowStack = WindowStackRecord{};
+    WindowingState = WindowingStateRecord{};
+    ButtonBinding = {};
+    InitButtonKeys();
+    DriveMap = {};
+    MenuOptions = MenuOptionsRecord{};
+    CopyDisplayOptions = 0;
+    CommandInProgressFlags = 0;
+    SupportInformation = SupportInformationRecord{};
+    DosExitCode = 0;
+    DosErrorCode = 0;
+    savedMenu_ = RunMenuOf;
+    savedQueue_ = RunQueuedFilesOf;
+  }
+  void TearDown() override {
+    RunMenuOf = savedMenu_;
+    RunQueuedFilesOf = savedQueue_;
+    pc::dos::ResetProgramEnvironment();
+    RunTest::TearDown();
+    pc::machine::ClearSettings();
+  }
+
+  // The stub on C:\TOOLS and the command processor; shellIsStub makes C:\SHELL.COM (the stub) the
+  // COMSPEC instead.
+  void UseProgramMachine(bool shellIsStub = false) {
+    machine.Write("C", "COMMAND.COM", "");
+    machine.Write("C", "SHELL.COM", "");
+    machine.Write("C", "TOOLS/STUB.EXE", "");
+    // Children load the machine from its file.
+    const std::string file = machine.Host("machine.toml");
+    std::ofstream(file) << "[dos]\nversion = \"5.00\"\ncurrent_drive = \"C\"\n[environment]\nCOMSPEC = '"
+                        << (shellIsStub ? "C:\\SHELL.COM" : "C:\\COMMAND.COM") << "'\nPATH = 'C:\\TOOLS'\n"
+                        << "[drive.C]\nroot = \"" << machine.Host("C") << "\"\n[programs]\n\"STUB.EXE\" = \""
+                        << BRIM_BIN_DIR << "/dosstub\"\n\"SHELL.COM\" = \"" << BRIM_BIN_DIR << "/dosstub\"\n";
+    std::string error;
+    ASSERT_TRUE(pc::machine::LoadMachineFile(file, error)) << error;
+    pc::dos::ResetDos();
+    pc::dos::ResetProgramEnvironment();
+  }
+
+  // Runs lines followed by EndScript: the error shown, as "2012 on line 1", or "" after a clean run.
+  std::string RunToEnd(std::vector<std::string> lines) {
+    console.clear();
+    lines.push_back("EndScript");
+    const int exitCode = Run(lines);
+    std::string shown = ShownError();
+    if (shown.empty() && exitCode != 0) return "exit " + std::to_string(exitCode);
+    return shown;
+  }
+
+  // From now on each wait for a key keeps the screen in waits, then Enter is pressed.
+  void KeepScreenAtWaits() {
+    pc::bios::SetKeySource({.wait =
+                                [this](std::string_view) {
+                                  std::string screen;
+                                  for (std::uint16_t cell : pc::bios::Cells()) screen += static_cast<char>(cell & 0xFF);
+                                  waits.push_back(screen);
+                                  pc::bios::TypeKey(0x1C0D);
+                                },
+                            .poll = [] {}});
+  }
+
+  TempMachine machine;
+  std::vector<std::string> waits;  // the screen's characters at each wait, 25 rows of 80
+
+ private:
+  MenuRunner savedMenu_ = nullptr;
+  QueuedFilesRunner savedQueue_ = nullptr;
+};
+
+}  // namespace meridune::test

@@ -1,0 +1,65 @@
+// The file services on an emulated PC with the windows up: fixed drives C: and D:, a floppy A:,
+// their drive map, the English messages and a key script whose waits are kept (the boxes' fixture).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "meridune/script/conditions.h"
+#include "meridune/script/system_file_edit_state.h"
+#include "meridune/script/system_variables.h"
+#include "meridune/system/drive_map.h"
+#include "meridune/system/file_switches.h"
+#include "platform/dos/dos.h"
+#include "tests/boxes/box_fixture.h"
+#include "tests/support/temp_machine.h"
+
+namespace meridune {
+
+inline constexpr std::uint16_t kNWord = 0x314E;
+
+class FileServicesTest : public BoxTest {
+ protected:
+  void SetUp() override {
+    BoxTest::SetUp();
+    machine.emplace();
+    machine->AddFixed('D', "D");
+    machine->AddFloppy('A', {"disk1"});
+    DriveMap.fill(DriveMapEntry{});
+    DriveMap[0] = {kDriveLocal, kMediaRemovable};
+    DriveMap[2] = {kDriveLocal, kMediaFixed};
+    DriveMap[3] = {kDriveLocal, kMediaFixed};
+    FileSwitches = FileSwitchesRecord{};
+    SystemFileEditState = SystemFileEditStateRecord{};
+    SystemValues = SystemValuesRecord{};
+    CompletionStatus = 0;
+    Keys({});
+  }
+  void TearDown() override {
+    machine.reset();
+    DriveMap.fill(DriveMapEntry{});
+    BoxTest::TearDown();
+  }
+
+  // The number of the first wait for a key whose screen shows text, or -1.
+  int WaitShowing(const std::string& text) const {
+    for (std::size_t i = 0; i < waits_.size(); ++i)
+      if (RowWith(waits_[i], text) >= 0) return static_cast<int>(i);
+    return -1;
+  }
+  static bool ScreenShows(const std::string& text) { return RowWith(Snapshot(), text) >= 0; }
+
+  static std::uint8_t AttributesOf(const std::string& path) {
+    std::uint8_t attributes = 0xFF;
+    pc::dos::GetAttributes(path, attributes);
+    return attributes;
+  }
+  static std::string CurrentPlace() {
+    std::string directory;
+    pc::dos::GetCurrentDirectory(0, directory);
+    return std::string(1, static_cast<char>('A' + pc::dos::GetCurrentDrive())) + ":\\" + directory;
+  }
+
+  std::optional<TempMachine> machine;
+};
+
+}  // namespace meridune
