@@ -25,12 +25,8 @@ std::vector<std::uint8_t> BuildContainer(const ContainerParts& parts) {
   const std::uint32_t moduleOffset = Here(out);
   out.insert(out.end(), parts.languageModule.begin(), parts.languageModule.end());
 
-  // The library header goes before the script: the script section runs up to "[PVL]".
+  // The script section runs up to "[PVL]"; the library's header and tables follow its directory.
   std::uint32_t headerOffset = 0, dataOffset = 0, directoryOffset = 0, scriptOffset = 0;
-  if (parts.library) {
-    headerOffset = Here(out);
-    out.insert(out.end(), parts.library->header.begin(), parts.library->header.end());
-  }
   if (parts.script) {
     scriptOffset = Here(out);
     AppendCounted(out, ScriptSectionTag);
@@ -43,6 +39,8 @@ std::vector<std::uint8_t> BuildContainer(const ContainerParts& parts) {
     directoryOffset = Here(out);
     AppendCounted(out, LibraryDirectoryTag);
     out.insert(out.end(), parts.library->directory.begin(), parts.library->directory.end());
+    headerOffset = Here(out);
+    out.insert(out.end(), parts.library->tables.begin(), parts.library->tables.end());
   }
 
   AppendU32(out, moduleOffset);

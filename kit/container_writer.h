@@ -9,7 +9,7 @@
 namespace kit {
 
 struct AppendedLibrary {
-  std::vector<std::uint8_t> header;     // the library header record
+  std::vector<std::uint8_t> tables;     // the library header and its tables, behind the directory
   std::vector<std::uint8_t> data;       // what follows the counted "[PVL]"
   std::vector<std::uint8_t> directory;  // what follows the counted "[PVM]"
 };

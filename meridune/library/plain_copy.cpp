@@ -45,6 +45,12 @@ void Warn(const std::string& text) { AskContinueAfterWarning(text, ScriptPositio
 
 void DefaultChoice() {}
 
+// A warning after which the copy is given up.
+bool Refused(const std::string& text) {
+  Warn(text);
+  return false;
+}
+
 // The target being written: deleted again unless the copy completes, also when the run ends
 // while it is open (a warning answered no, the quit question).
 class TargetInProgress {
@@ -117,21 +123,21 @@ void ShowCopyWindow(std::string phrase) {
 
 void CloseCopyWindow() { PopWindow(); }
 
-void CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory, std::string_view targetName) {
+bool CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory, std::string_view targetName) {
   std::string source(sourcePath), directory(targetDirectory);
   CollapseBackslashes(source);
   CollapseBackslashes(directory);
   // Callers hand over a directory ending with '\': the name is joined to it directly.
   assert(!directory.empty() && directory.back() == '\\');
-  if (!IsValidPathName(directory)) return Warn(MessageText(86, {directory}));
+  if (!IsValidPathName(directory)) return Refused(MessageText(86, {directory}));
 
   pc::dos::ScopedHandle in;
-  if (in.Open(source, pc::dos::kOpenRead) != pc::dos::kOk) return Warn(MessageText(171, {source}));
+  if (in.Open(source, pc::dos::kOpenRead) != pc::dos::kOk) return Refused(MessageText(171, {source}));
   std::uint8_t attributes = 0;
   // An unreadable attribute byte gives the target the archive bit alone.
   if (GetFileAttr(source, attributes) < 0) attributes = pc::dos::kAttrArchive;
   FileDateTime stamp;
-  if (GetFileDateTime(in.handle(), stamp) != 0) return Warn(MessageText(171, {source}));
+  if (GetFileDateTime(in.handle(), stamp) != 0) return Refused(MessageText(171, {source}));
 
   SplitFileName(source);
   std::string name = PathParts.Name + PathParts.Extension;
@@ -142,14 +148,14 @@ void CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory
   std::uint8_t targetAttributes = 0;
   if (pc::dos::GetAttributes(target, targetAttributes) == pc::dos::kOk &&
       (targetAttributes & pc::dos::kAttrReadOnly)) {
-    if (FileSwitches.ReadOnlyInquiry && !AskYesNo(3, -1, "NONE", MessageTextLines(81, {target}))) return;
+    if (FileSwitches.ReadOnlyInquiry && !AskYesNo(3, -1, "NONE", MessageTextLines(81, {target}))) return false;
     SetFileAttr(target, 0);
   }
 
   std::vector<std::uint8_t> buffer(CopyBufferSize);
   pc::dos::DeleteFile(target);
   pc::dos::ScopedHandle out;
-  if (out.Create(target, 0) != pc::dos::kOk) return Warn(MessageText(146, {target}));
+  if (out.Create(target, 0) != pc::dos::kOk) return Refused(MessageText(146, {target}));
   TargetInProgress written(out, target);
   if (!FileSwitches.CopyQuietly) WriteToWindow("  " + name);
 
@@ -162,7 +168,7 @@ void CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory
       written.Discard();
       in.Close();
       ConfirmAbort();
-      return;
+      return false;
     }
     std::size_t put = 0;
     const std::uint16_t error = pc::dos::WriteFile(out.handle(), std::span(buffer.data(), got), put);
@@ -170,13 +176,13 @@ void CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory
       written.Discard();
       Warn(MessageText(156, {target.substr(0, 1)}));
       if (error != pc::dos::kOk) Warn(MessageText(170));
-      return;
+      return false;
     }
     readOk = readNext();
   }
   if (!readOk) {
     written.Discard();
-    return Warn(MessageText(171, {source}));
+    return Refused(MessageText(171, {source}));
   }
 
   if (SetFileDateTime(out.handle(), stamp.Date, stamp.Time) != 0) Warn(MessageText(170));
@@ -184,6 +190,7 @@ void CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory
   out.Close();
   in.Close();
   SetFileAttr(target, attributes);
+  return true;
 }
 
 void CopyFileList(std::string source, std::string target, const std::vector<std::string>& lines) {

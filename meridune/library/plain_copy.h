@@ -18,8 +18,9 @@ void CloseCopyWindow();
 
 // Copies source into targetDirectory (which ends with '\') under targetName, or under the
 // source's own name when targetName is empty, with the source's date, time and attributes. Every
-// failure is a warning after which the copy is given up; no partly written target is left.
-void CopyPlainFile(std::string_view source, std::string_view targetDirectory, std::string_view targetName);
+// failure is a warning after which the copy is given up; no partly written target is left. True
+// when the copy was made.
+bool CopyPlainFile(std::string_view source, std::string_view targetDirectory, std::string_view targetName);
 
 // A CopyFiles block: each line is a pattern in sourceDirectory, optionally followed by "as" and
 // a target name; every match is copied into targetDirectory, which is created when missing.

@@ -1,5 +1,7 @@
 #include "meridune/screen/menu_commands.h"
 
+#include "meridune/screen/menus.h"
+#include "meridune/screen/text_routines.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/flow_control.h"
@@ -15,12 +17,7 @@ namespace meridune {
 
 MenuOptionsRecord MenuOptions;
 
-// The menu itself is not built yet: the highlighted item is taken as chosen.
-MenuRunner RunMenuOf = [](int, int, std::string_view, const std::vector<MenuChoiceItem>&, int highlighted) {
-  SelectorFlags.fill(0);
-  SelectorFlags[static_cast<std::size_t>(highlighted)] = 1;
-  return highlighted;
-};
+MenuRunner RunMenuOf = RunMenu;
 
 namespace {
 
@@ -116,7 +113,7 @@ void ReadMenuOptions(std::string_view rest, MenuPlace& place) {
 
 // One line of the block as the menu shows it: unquoted, expanded, long lines cut with "...".
 std::string MenuLine(std::string line) {
-  if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+  StripQuotes(line);
   ExpandText(line);
   if (line.size() > kItemLineLimit) line = line.substr(0, kCutItemLength) + "...";
   return line;

@@ -33,8 +33,8 @@ inline constexpr std::size_t kMenuItemLimit = 255;
 inline constexpr std::size_t kMenuDescriptionLimit = 4;
 inline constexpr std::size_t kMenuNoteLimit = 16;
 
-// Runs the menu (column first; -1 centres) with the highlighted item (1-based), sets the
-// SelectorFlags and returns the item chosen.
+// The menu GetMenuChoice runs (column first; -1 centres) with the highlighted item (1-based): it
+// sets the SelectorFlags and returns the item chosen. RunMenu; tests put a recording one here.
 using MenuRunner = int (*)(int column, int row, std::string_view style, const std::vector<MenuChoiceItem>& items,
                            int highlighted);
 extern MenuRunner RunMenuOf;

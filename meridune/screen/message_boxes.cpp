@@ -6,6 +6,7 @@
 #include "meridune/screen/keys.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
@@ -24,8 +25,8 @@ constexpr std::size_t kQuestionLines = 21;
 // Only an ordinary key is upper-cased; an extended key keeps its scan code in the high byte, so it
 // can never equal an answer character.
 std::uint16_t UpperCaseKey(std::uint16_t key) {
-  if (key >= 'a' && key <= 'z') return static_cast<std::uint16_t>(key - 0x20);
-  return key;
+  if (key > 0xFF) return key;
+  return static_cast<unsigned char>(UpperCaseChar(static_cast<char>(key)));
 }
 
 // The module's keys are upper-cased when it loads.
@@ -46,14 +47,6 @@ std::vector<std::string> BoxLines(const std::vector<std::string>& lines, std::si
   return all;
 }
 
-void OpenBoxWithHeader(int row, int column, const std::vector<std::string>& lines, std::uint16_t attr) {
-  WindowingStateRecord& s = WindowingState;
-  s.PendingHeaderLength = s.PendingHeader.size();
-  OpenMessageBox(row, column, lines, attr);
-  if (!s.PendingHeader.empty()) DrawBoxHeader(s.PendingHeader);
-  s.PendingHeaderLength = 0;
-}
-
 // The first key that is neither Ctrl-X nor 0 (a key that ran its procedure); Ctrl-X asks whether
 // to quit while SetAllowExit is on.
 std::uint16_t WaitForKey() {
@@ -69,6 +62,14 @@ std::uint16_t WaitForKey() {
 
 }  // namespace
 
+void OpenMessageBoxWithHeader(int row, int column, const std::vector<std::string>& lines, std::uint16_t attr) {
+  WindowingStateRecord& s = WindowingState;
+  s.PendingHeaderLength = s.PendingHeader.size();
+  OpenMessageBox(row, column, lines, attr);
+  if (!s.PendingHeader.empty()) DrawBoxHeader(s.PendingHeader);
+  s.PendingHeaderLength = 0;
+}
+
 PopupInAttentionColours::PopupInAttentionColours() : popupAttr_(Screen.PopupAttr) {
   Screen.PopupAttr = Screen.AttentionAttr;
 }
@@ -76,7 +77,7 @@ PopupInAttentionColours::~PopupInAttentionColours() { Screen.PopupAttr = popupAt
 
 void ShowMessageAndWait(int row, int column, std::string_view style, const std::vector<std::string>& lines) {
   std::uint16_t attr = StyleAttribute(style);
-  OpenBoxWithHeader(row, column, BoxLines(lines, kMessageBoxLines, MessageTextLines(125)), attr);
+  OpenMessageBoxWithHeader(row, column, BoxLines(lines, kMessageBoxLines, MessageTextLines(125)), attr);
   if (WaitForKey() == kKeyEsc && RunSettings.AllowEscape) RunSettings.Escaped = 1;
   PopWindow();
 }
@@ -84,7 +85,7 @@ void ShowMessageAndWait(int row, int column, std::string_view style, const std::
 void ShowTimedBox(int row, int column, std::string_view style, const std::vector<std::string>& lines,
                   std::uint32_t milliseconds) {
   std::uint16_t attr = StyleAttribute(style);
-  OpenBoxWithHeader(row, column, FirstLines(lines, kTimedBoxLines), attr);
+  OpenMessageBoxWithHeader(row, column, FirstLines(lines, kTimedBoxLines), attr);
   // The clock ticks 18.2 times a second: a pause shorter than a tick passes no time.
   pc::bios::WaitUntilTick(pc::bios::ElapsedTicks() + static_cast<std::int32_t>(milliseconds / 55));
   PopWindow();
@@ -96,7 +97,7 @@ bool AskYesNo(int row, int column, std::string_view style, const std::vector<std
   std::vector<std::string> prompt = !RunSettings.AllowExit || attention
                                         ? MessageTextLines(126)
                                         : MessageTextLines(198, {"<Ctrl X>"});
-  OpenBoxWithHeader(row, column, BoxLines(lines, kQuestionLines, prompt), attr);
+  OpenMessageBoxWithHeader(row, column, BoxLines(lines, kQuestionLines, prompt), attr);
   const std::uint16_t yes = YesCharacter(), no = NoCharacter();
   while (true) {
     std::uint16_t key = GetKey(0);

@@ -26,6 +26,10 @@ class PopupInAttentionColours {
   std::uint16_t popupAttr_;
 };
 
+// OpenMessageBox with the pending header drawn into its frame (and so emptied); the box is at
+// least as wide as the header.
+void OpenMessageBoxWithHeader(int row, int column, const std::vector<std::string>& lines, std::uint16_t attr);
+
 // The lines, a blank line and "Press a key to continue."; waits for a key.
 void ShowMessageAndWait(int row, int column, std::string_view style, const std::vector<std::string>& lines);
 

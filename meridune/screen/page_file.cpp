@@ -9,6 +9,8 @@ namespace meridune {
 PageFileRecord PageFile;
 
 void RemovePageFiles() {
+  if (PageFile.SwapFileHandle != 0) pc::dos::CloseFile(PageFile.SwapFileHandle);
+  PageFile.SwapFileHandle = 0;
   if (!PageFile.SwapFilePath.empty()) pc::dos::DeleteFile(PageFile.SwapFilePath);
   PageFile.SwapFilePath.clear();
   if (PageFile.TempDirectory.empty()) return;

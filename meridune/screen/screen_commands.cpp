@@ -7,6 +7,7 @@
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_setters.h"
+#include "meridune/screen/text_routines.h"
 #include "meridune/screen/window_text.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
@@ -45,7 +46,7 @@ void HandlePressAnyKey() {
 // waits for a key.
 void HandlePopUp() {
   std::string text = HasArgument(0) ? std::string(ArgumentRest(0)) : "BlankString";
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+  StripQuotes(text);
   ExpandText(text);
   std::vector<std::string> lines;
   for (const std::string& piece : WrapLine(text, MessageWidth())) lines.push_back(".c" + piece);

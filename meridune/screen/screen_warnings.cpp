@@ -16,25 +16,33 @@ namespace {
 // the run ends rather than asking again.
 bool Warning = false;
 
-void Warn() {
-  if (Warning) StopWithConsoleText("\n" + MessageText(152) + "\n", ScriptExitCode(31));
+constexpr int kUnableToSetUpWindow = 152;
+constexpr int kCannotDisplayMenu = 65;
+
+void Warn(int message) {
+  if (Warning) StopWithConsoleText("\n" + MessageText(kUnableToSetUpWindow) + "\n", ScriptExitCode(31));
   struct Raised {
     Raised() { Warning = true; }
     ~Raised() { Warning = false; }
   } raised;
-  AskContinueAfterWarning(MessageText(152), ScriptPosition.CurrentLine + 1);
+  AskContinueAfterWarning(MessageText(message), ScriptPosition.CurrentLine + 1);
 }
 
 }  // namespace
 
 void StopUnableToSetUpWindow() {
-  Warn();
+  Warn(kUnableToSetUpWindow);
   pc::EndProgram(ScriptExitCode(31));
 }
 
 void StopScriptUnableToSetUpWindow() {
-  Warn();
+  Warn(kUnableToSetUpWindow);
   ExitScript(false);
+}
+
+void StopCannotDisplayMenu() {
+  Warn(kCannotDisplayMenu);
+  pc::EndProgram(ScriptExitCode(31));
 }
 
 }  // namespace meridune

@@ -1,7 +1,10 @@
 #include "meridune/screen/script_level_context.h"
 
+#include "meridune/screen/input_fields.h"
 #include "meridune/screen/main_screen.h"
+#include "meridune/screen/menu_commands.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
@@ -27,10 +30,13 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.ShadowAttr, Screen.ShadowAttr);
   move(r.MonoMenuAttr, Screen.MonoMenuAttr);
   move(r.ShadowsOn, Screen.ShadowsOn);
+  move(r.CheckMarks, RunSettings.CheckMarks);
+  move(r.EscEndsInput, InputSwitches.EscEndsInput);
   move(r.Monochrome, RunSettings.ForceMonochrome);
   std::uint8_t oneMoment = ScreenRunState.OneMomentOn ? 1 : 0;
   move(r.OneMoment, oneMoment);
   ScreenRunState.OneMomentOn = oneMoment != 0;
+  move(r.PasswordMode, InputSwitches.PasswordMode);
   move(r.MaxRows, WindowingState.MaxRows);
   move(r.BootDrive, SystemValues.BootDrive);
   move(r.AdditionalSpaceRequired, SystemValues.AdditionalSpaceRequired);
@@ -39,6 +45,10 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.InstallFromDirectory, SystemValues.InstallFromDirectory);
   move(r.InstallFromDrive, RunSettings.InstallFromDrive);
   move(r.ContainerDirectory, ScriptSources.ContainerDirectory);
+  move(r.CenterEnabled, CenterEnabled);
+  move(r.AllowMultiple, MenuOptions.AllowMultiple);
+  move(r.ConfirmIfNone, MenuOptions.ConfirmIfNone);
+  move(r.PreselectAll, MenuOptions.PreselectAll);
 }
 
 ScriptLevelRecord& CurrentRecord() {

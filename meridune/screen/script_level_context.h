@@ -16,8 +16,11 @@ struct ScriptLevelRecord {
   std::uint16_t ScreenAttr = 0, BottomLineAttr = 0, TopLineAttr = 0, AttentionAttr = 0, PopupAttr = 0,
                 ShadowAttr = 0, MonoMenuAttr = 0;
   int16_t ShadowsOn = 0;
+  std::uint8_t CheckMarks = 0;
+  std::uint8_t EscEndsInput = 0;
   std::uint8_t Monochrome = 0;
   std::uint8_t OneMoment = 0;
+  std::uint8_t PasswordMode = 0;
   int MaxRows = 0;
   char BootDrive = 0;
   std::int32_t AdditionalSpaceRequired = 0;
@@ -27,6 +30,9 @@ struct ScriptLevelRecord {
   std::string InstallFromDirectory;
   char InstallFromDrive = 0;
   std::string ContainerDirectory;
+  std::uint8_t CenterEnabled = 0;
+  // A procedure that a key starts inside a menu may run a menu of its own.
+  bool AllowMultiple = false, ConfirmIfNone = false, PreselectAll = false;
 };
 
 inline constexpr int kScriptLevelRecords = 10;

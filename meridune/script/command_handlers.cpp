@@ -3,17 +3,20 @@
 #include <utility>
 
 #include "meridune/library/copy_commands.h"
+#include "meridune/library/queue_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
+#include "meridune/script/nested_scripts.h"
 #include "meridune/script/support_information.h"
 #include "meridune/script/switch_commands.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/machine_commands.h"
+#include "meridune/system/modify_blocks.h"
 #include "meridune/system/program_commands.h"
 #include "meridune/system/text_file_examination.h"
 
@@ -35,6 +38,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("EndProcedure"), HandleEndProcedure},
       {IndexOf("EndScript"), HandleEndScript},
       {IndexOf("ExamineTextFile"), HandleExamineTextFile},
+      {IndexOf("ExecuteScript"), HandleExecuteScript},
       {IndexOf("Exit"), HandleEndProcedure},
       {IndexOf("ExitToDOS"), HandleExitToDos},
       {IndexOf("ForceError"), HandleForceError},
@@ -45,11 +49,20 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("If"), HandleIf},
       {IndexOf("InCase"), HandleInCase},
       {IndexOf("LetButton"), HandleLetButton},
+      {IndexOf("LoadScript"), HandleLoadScript},
       {IndexOf("Logging"), HandleLogging},
+      {IndexOf("ModifyAutoexecBat"), HandleModifyAutoexecBat},
+      {IndexOf("ModifyConfigSys"), HandleModifyConfigSys},
+      {IndexOf("ModifyStartupCmd"), HandleModifyStartupCmd},
+      {IndexOf("ModifyTextFile"), HandleModifyTextFile},
       {IndexOf("OSCommand"), HandleRun},
       {IndexOf("PopUp"), HandlePopUp},
       {IndexOf("PressAnyKey"), HandlePressAnyKey},
       {IndexOf("Procedure"), HandleProcedure},
+      {IndexOf("QueAllFiles"), HandleQueAllFiles},
+      {IndexOf("QueFileGroup"), HandleQueFileGroup},
+      {IndexOf("QueFiles"), HandleQueFiles},
+      {IndexOf("RejectActiveDevices"), HandleRejectActiveDevices},
       {IndexOf("Return"), HandleReturn},
       {IndexOf("Run"), HandleRun},
       {IndexOf("SetAttentionAttrTo"), HandleSetAttentionAttrTo},
@@ -62,6 +75,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetExitMessageTo"), HandleSetExitMessageTo},
       {IndexOf("SetLogFileTo"), HandleSetLogFileTo},
       {IndexOf("SetMainBorderTo"), HandleSetMainBorderTo},
+      {IndexOf("SetModifyModeTo"), HandleSetModifyModeTo},
       {IndexOf("SetMonoMenuAttrTo"), HandleSetMonoMenuAttrTo},
       {IndexOf("SetOneMoment"), HandleSetOneMoment},
       {IndexOf("SetPopupAttrTo"), HandleSetPopupAttrTo},
@@ -77,6 +91,9 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetExpansionOverride"), HandleSetExpansionOverride},
       {IndexOf("SoLong"), HandleEndScript},
       {IndexOf("Speak"), HandleSpeak},
+      {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
+      {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
+      {IndexOf("UnQueFiles"), HandleUnQueFiles},
   };
   std::array<CommandHandler, LastHandlerIndex + 1> table{};
   for (const auto& [index, handler] : entries) table[index] = handler;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/library/library_run.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/directory_tests.h"
@@ -23,7 +24,7 @@
 
 namespace meridune {
 
-bool (*FileIsInLibraryTest)(std::string_view pattern) = [](std::string_view) { return false; };
+bool (*FileIsInLibraryTest)(std::string_view pattern) = FileIsInLibrary;
 
 namespace {
 

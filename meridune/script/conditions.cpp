@@ -56,11 +56,13 @@ int CompareNumbers(std::string_view a, std::string_view b) {
   return aNegative ? -magnitude : magnitude;
 }
 
+// Case is set aside by the country's rules, as for the other comparisons.
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (EqualsNoCase(text.substr(i, part.size()), part)) return true;
-  return false;
+  std::string upperText(text);
+  std::string upperPart(part);
+  UpperCaseString(upperText);
+  UpperCaseString(upperPart);
+  return upperText.find(upperPart) != std::string::npos;
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view word) {

@@ -34,8 +34,7 @@ class CommandInProgress {
 // What SetCompletionStatusTo set: 0 DONTCARE (at start), 1 UNFINISHED, 2 FINISHED.
 extern std::uint8_t CompletionStatus;
 
-// FILEISINLIBRARY's search: some member of the found library matches the wildcard pattern. The
-// library is not built yet, so it finds nothing.
+// FILEISINLIBRARY's search: some member of the found library matches the wildcard pattern.
 extern bool (*FileIsInLibraryTest)(std::string_view pattern);
 
 // Script errors of the comparisons.

@@ -1,5 +1,7 @@
 #include "meridune/script/directory_names.h"
 
+#include <string>
+
 #include "meridune/script/script_text.h"
 
 namespace meridune {
@@ -19,9 +21,17 @@ bool IsWellFormedComponent(std::string_view name) {
 
 }  // namespace
 
-// The directory-name rules come with the input fields; until then every name is accepted.
-bool IsValidDirectoryName(std::string_view) { return true; }
-bool IsValidPathName(std::string_view) { return true; }
+bool IsValidDirectoryName(std::string_view path) {
+  if (path.empty() || IsValidPathName(path)) return true;
+  // A relative name is checked as if it stood below a root.
+  if (path[0] == '\\') path.remove_prefix(1);
+  return IsWellFormedPath("A:\\" + std::string(path));
+}
+
+bool IsValidPathName(std::string_view path) {
+  const bool bareRoot = path.size() == 3 && IsAsciiLetter(path[0]) && path.substr(1) == ":\\";
+  return bareRoot || IsWellFormedPath(path);
+}
 
 bool IsWellFormedPath(std::string_view path) {
   if (path.size() < 4 || !IsAsciiLetter(path[0]) || path[1] != ':' || path[2] != '\\') return false;

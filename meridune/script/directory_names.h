@@ -4,6 +4,7 @@
 
 namespace meridune {
 
+// Empty, a full path, or a relative directory name (with or without a leading backslash).
 bool IsValidDirectoryName(std::string_view path);
 // A full path: a bare root ("C:\") or a well-formed path.
 bool IsValidPathName(std::string_view path);

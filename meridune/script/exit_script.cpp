@@ -1,5 +1,6 @@
 #include "meridune/script/exit_script.h"
 
+#include "meridune/library/file_queue.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/message_text.h"
@@ -13,11 +14,9 @@ namespace {
 
 constexpr std::uint8_t Unfinished = 1;
 
-std::uint32_t NothingQueued() { return 0; }
-
 }  // namespace
 
-std::uint32_t (*QueuedFileCountOf)() = NothingQueued;
+std::uint32_t (*QueuedFileCountOf)() = QueuedFileCount;
 
 void ExitScript(bool quietly) {
   if (!quietly) {

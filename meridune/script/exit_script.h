@@ -4,7 +4,7 @@
 
 namespace meridune {
 
-// The number of files queued and not installed; the file queue answers it.
+// The number of files queued and not installed: the file queue's count (tests may stand in).
 extern std::uint32_t (*QueuedFileCountOf)();
 
 // Unless quietly: "not complete" while the completion status is unfinished, "files selected but

@@ -1,13 +1,30 @@
-// In-text functions evaluated where a value begins with their name.
+// In-text functions, evaluated where a value begins with their name: FullPathTo finds a file,
+// PositionOf finds one text in another, SubStringOf cuts a piece out of a text.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace meridune {
 
-// text begins with "FullPathTo"; it is replaced by the path found, or emptied.
+inline constexpr int InTextFunctionError = 116;
+inline constexpr std::size_t FullPathLimit = 79;   // the work buffer holds 80 bytes
+inline constexpr std::size_t SubStringLimit = 499;
+
+// text begins with "FullPathTo"; it is replaced by what was found, or emptied. Along the current
+// directory, the engine's directory and PATH the result is the file's full path; through the
+// drive search (ORIGIN=drive, SEARCH ALLFIXED) it is the directory that holds the file. The
+// option words are taken out wherever they stand, inside a file name too.
 void EvaluateFullPathTo(std::string& text);
-// text begins with "SubStringOf"; out receives the piece.
+
+// text begins with "PositionOf": "a" in "b"; the position of a in b from 1, without regard to case
+// (by the country's rules), or 0.
+std::int32_t EvaluatePositionOf(std::string_view text);
+
+// text begins with "SubStringOf": source from X to Y; out receives the piece.
 void EvaluateSubStringOf(std::string_view text, std::string& out);
+// The piece, cut to the slot's 254 characters, into [COMMANDLINEn].
+void AssignSubStringToCommandLine(std::string_view text, int slot);
 
 }  // namespace meridune

@@ -1,11 +1,13 @@
 #include "meridune/script/interpreter.h"
 
+#include "meridune/library/library_run.h"
 #include "meridune/screen/main_screen.h"
 #include "meridune/script/assignment.h"
 #include "meridune/script/command_handlers.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/nested_level.h"
+#include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
@@ -150,8 +152,10 @@ void RunStatementList(StatementNode* first) {
 
 void RunScript() {
   TakeBootDrive();
+  OpenLibraryForRun();
   // Start-up is over: from here on long operations may show the one-moment box.
   ScreenRunState.OneMomentSilent = false;
+  if (RunSettings.QueueFromCommandLine) BuildQueueScriptFromCommandLine();
   RunStatementList(ScriptPosition.ListHead);
   // Running past the last statement: the script's assigned exit code does not replace this one.
   pc::EndProgram(RunPastTheEndExitCode);

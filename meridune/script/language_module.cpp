@@ -9,6 +9,7 @@
 #include "meridune/library/method11.h"
 #include "meridune/screen/checked_alloc.h"
 #include "meridune/screen/screen_settings.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module_format.h"
 #include "meridune/script/script_errors.h"
@@ -80,7 +81,7 @@ StoredMessage Stored(const LanguageModuleState& module, int n, bool firstOnly) {
 
 char UpperKey(const LanguageModuleState& module, int n) {
   const std::string_view line = Stored(module, n, true).lines.front();
-  return line.empty() ? '\0' : AsciiUpper(line.front());
+  return line.empty() ? '\0' : UpperCaseChar(line.front());
 }
 
 // %1-%9 replaced by their arguments, left to right; the scan goes on after each inserted text, so

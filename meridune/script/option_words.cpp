@@ -4,6 +4,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
+#include "meridune/script/text_expansion.h"
 
 namespace meridune {
 
@@ -71,6 +72,19 @@ std::size_t ColourPhraseLength(std::string_view text) {
   if (second == 0) return 0;
   std::size_t length = first + 2 + second;
   return length == text.size() || IsBlank(text[length]) ? length : 0;
+}
+
+int ParseNumberWord(std::string_view text) {
+  std::string word(text.substr(0, SkipWord(text, 0)));
+  ExpandText(word);
+  auto digit = [&](std::size_t i) { return i < word.size() && word[i] >= '0' && word[i] <= '9'; };
+  if (!digit(0)) return 0;
+  int value = 0;
+  std::size_t p = 0;
+  // A digit more after 3275 could pass 32767.
+  for (; digit(p) && value <= 3275; ++p) value = value * 10 + (word[p] - '0');
+  bool wordEnds = p == word.size() || IsBlank(word[p]);
+  return wordEnds && value < 32768 ? value : 0;
 }
 
 }  // namespace meridune

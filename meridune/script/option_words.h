@@ -1,5 +1,6 @@
 // Option words that many commands share: the screen position "@xy(column,row)" with its position
-// words CENTER and WHERENOW, and the colour phrase (two colour names joined by "On").
+// words CENTER and WHERENOW, the colour phrase (two colour names joined by "On") and the number
+// word.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,5 +27,9 @@ std::size_t ParseXyPosition(std::string_view text, int& column, int& row);
 // The length of a colour phrase such as WhiteOnBlue at the start of text, followed by white space
 // or the end; 0 when there is none.
 std::size_t ColourPhraseLength(std::string_view text);
+
+// The value of the number word at the start of text (the word up to white space, expanded); 0 when
+// it is no number. A value is read while it stays within 16 bits: 32759 is the largest.
+int ParseNumberWord(std::string_view text);
 
 }  // namespace meridune

@@ -48,6 +48,7 @@ struct RunSettingsRecord {
   std::uint8_t TraceOn = 0;         // SetTraceMode: the statement trace window
   std::uint8_t BetaTestMode = 0;    // SetBetaTestMode: the critical-error box shows DOS's codes
   std::uint8_t CuaDisplayMode = 0;  // SetDisplayModeTo CUA (0: Text)
+  std::uint8_t CheckMarks = 1;      // SetCheckMarks: a single-choice menu marks its highlighted item
   std::uint8_t SoundOn = 1;         // SetSound: Beep sounds; kept per script level
   std::string InstallationLogName;  // SetLogFileTo; at most kLogFileNameLimit characters
 };

@@ -3,11 +3,13 @@
 #include <array>
 #include <string>
 
+#include "meridune/library/file_queue.h"
 #include "meridune/screen/checked_alloc.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/window_stack.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
@@ -59,7 +61,7 @@ bool ConsoleYesNo() {
     std::uint16_t key = GetKey(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
     if (key > 0xFF) continue;
-    char c = AsciiUpper(static_cast<char>(key));
+    char c = UpperCaseChar(static_cast<char>(key));
     if (c == yes) return true;
     if (c == no) return false;
   }
@@ -117,6 +119,7 @@ void ReportScriptError(int errorNumber, int line) {
     OpenMessageBox(-1, -1, lines, Screen.AttentionAttr);
     GetKey(0);
     PopWindow();
+    if (QueueState.QueuedCount != 0) ShowAttentionMessage(MessageText(47));
     // The box the failing statement had open goes with it.
     PopWindow();
     Screen.PopupAttr = Screen.AttentionAttr;

@@ -30,7 +30,7 @@ void FinishLine(bool scan) {
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
   ++r.LineCounter;
   ReadProgress.LineCount = r.LineCounter;
-  StatementNode* node = AppendStatementNode(r.Head, r.Tail);
+  StatementNode* node = AppendStatementNode(*r.Nodes, r.Head, r.Tail);
   node->CommandIndex = 255;
   node->IfDepth = 0;
   node->CaseSelector = 0;

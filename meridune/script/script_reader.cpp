@@ -10,6 +10,7 @@
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
+#include "meridune/script/nested_scripts.h"
 #include "meridune/script/read_progress.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
@@ -148,11 +149,12 @@ void ReadScript(bool readScript) {
   std::uint32_t start = 0;
   std::uint32_t length = 0;
   OpenFile scriptFile;
+  std::string path;  // empty for the embedded script
   if (embedded) {
     start = trailer.ScriptOffset + static_cast<std::uint32_t>(ScriptSectionTag.size()) + 1;
     length = scriptEnd - start;
   } else {
-    std::string path = ScriptFilePath();
+    path = ScriptFilePath();
     container.Close();
     if (pc::dos::OpenFile(path, pc::dos::kOpenRead, scriptFile.handle) != 0) ReportScriptOpenFailure();
     scriptFile.open = true;
@@ -174,6 +176,10 @@ void ReadScript(bool readScript) {
   }
   FinishLastLine(true);
   ScriptPosition.ListHead = LineReader.Head;
+  // The main script is entry 0 of the loaded scripts; it runs only as the main script.
+  LoadedScriptEntry& main = LoadedScriptTable.Entries[0];
+  main.Name = path;
+  main.Nodes = LineReader.Nodes;
 }
 
 void ReportScriptOpenFailure() {

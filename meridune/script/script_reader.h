@@ -3,6 +3,7 @@
 // into one statement node per logical line.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,11 +39,14 @@ struct LineReaderRecord {
   bool PendingDash = false;  // a '-' that may begin "->"
   StatementNode* Head = nullptr;
   StatementNode* Tail = nullptr;
+  // The nodes of the list being read; the loaded-script entry that the list becomes shares them,
+  // and they go when neither holds them any longer.
+  std::shared_ptr<StatementStore> Nodes = std::make_shared<StatementStore>();
 };
 
 extern LineReaderRecord LineReader;
 
-// Starts a new script: empty line, counters at 0, an empty list.
+// Starts a new script: empty line, counters at 0, an empty list in a store of its own.
 void ResetLineReader();
 
 // Processes one chunk of the script (the bytes in the read buffer) and returns ReadPosition.

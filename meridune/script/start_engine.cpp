@@ -100,7 +100,7 @@ void StartEngine(std::span<const std::string> words) {
   DetectHardware();
   if (s.DiagnosticRun) pc::EndProgram(255);
   Trace("Initializing multilingual case handler\n");
-  SetUpCountryUpperCase();
+  InitCountryUpperCase();
   Trace("Registering atexit function\n");
   try {
     StartAfterExitHandler();

@@ -1,23 +1,18 @@
 #include "meridune/script/statement_list.h"
 
-#include <deque>
-
 namespace meridune {
 
-namespace {
-// A deque keeps node addresses stable as it grows; nodes are never freed before the run ends.
-std::deque<StatementNode>& NodeStore() {
-  static std::deque<StatementNode> store;
-  return store;
-}
-}  // namespace
-
-StatementNode* AppendStatementNode(StatementNode*& head, StatementNode*& tail) {
-  StatementNode* node = &NodeStore().emplace_back();
+StatementNode* AppendStatementNode(StatementStore& store, StatementNode*& head, StatementNode*& tail) {
+  StatementNode* node = &store.emplace_back();
   if (tail) tail->Next = node;
   if (!head) head = node;
   tail = node;
   return node;
+}
+
+StatementNode* AppendStatementNode(StatementNode*& head, StatementNode*& tail) {
+  static StatementStore store;
+  return AppendStatementNode(store, head, tail);
 }
 
 }  // namespace meridune

@@ -2,6 +2,7 @@
 // by the compiler. Lists live for the whole run.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,13 @@ struct StatementNode {
   StatementNode* Next = nullptr;
 };
 
-// Allocates a node, links it after tail (when there is one), makes it the head of an empty list and
-// the new tail. Its Next is null; the caller fills the other fields.
+// The nodes of one list; a deque keeps node addresses stable as it grows.
+using StatementStore = std::deque<StatementNode>;
+
+// Allocates a node in store, links it after tail (when there is one), makes it the head of an
+// empty list and the new tail. Its Next is null; the caller fills the other fields.
+StatementNode* AppendStatementNode(StatementStore& store, StatementNode*& head, StatementNode*& tail);
+// The same in the store of in-memory lists, which lives for the whole run.
 StatementNode* AppendStatementNode(StatementNode*& head, StatementNode*& tail);
 
 }  // namespace meridune

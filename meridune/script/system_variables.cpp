@@ -75,10 +75,10 @@ void AssignBootDrive() { SystemValues.BootDrive = SingleLetter(ExpandedValue(16,
 void AssignCommandLineSlot(int slot) {
   std::string value = AssignedValue(198, 198);
   if (StartsWithNoCase(value, "SubStringOf ")) {
-    std::string piece;
-    EvaluateSubStringOf(value, piece);
-    value = piece;
-  } else if (StartsWithNoCase(value, "FullPathTo ")) {
+    AssignSubStringToCommandLine(value, slot);
+    return;
+  }
+  if (StartsWithNoCase(value, "FullPathTo ")) {
     EvaluateFullPathTo(value);
   } else {
     ExpandText(value);

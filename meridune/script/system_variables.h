@@ -14,6 +14,7 @@ struct SystemValuesRecord {
   std::string InstallationDirectory;
   std::string InstallFromDirectory;  // the source directory
   std::string WindowsDirectory;
+  std::string LibraryDirectory;  // the library's default installation subdirectory
   std::int32_t AdditionalSpaceRequired = 0;
   // The total size of the queued files; the file queue keeps it, the assignment above adjusts it.
   std::int64_t QueuedTotalSize = 0;

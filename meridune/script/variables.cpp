@@ -7,6 +7,7 @@
 #include "meridune/script/command_table.h"
 #include "meridune/script/compiler.h"
 #include "meridune/script/conditions.h"
+#include "meridune/script/country_case.h"
 #include "meridune/script/directory_names.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_errors.h"
@@ -80,7 +81,7 @@ std::int32_t WrappedDecimal(std::string_view digits, bool negative) {
 }
 
 int YesOrNoValueOf(std::string_view value) {
-  char first = value.empty() ? 0 : AsciiUpper(value[0]);
+  char first = value.empty() ? 0 : UpperCaseChar(value[0]);
   if (first != 0 && first == LanguageModule.YesKey) return 1;
   if (first != 0 && first == LanguageModule.NoKey) return 0;
   return -1;
@@ -148,7 +149,10 @@ void SetVariableValue(std::string_view name, std::string_view value) {
       found.Text->Value = std::string(value);
       if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(value)) Fail(87);
       break;
-    case TextType: found.Text->Value = std::string(value); break;
+    case TextType:
+      found.Text->Value = std::string(value);
+      found.Text->Secret = 0;
+      break;
     case LogicalType: {
       int yesOrNo = YesOrNoValueOf(value);
       if (yesOrNo < 0) Fail(88);
@@ -157,6 +161,11 @@ void SetVariableValue(std::string_view name, std::string_view value) {
     }
     case NoVariable: break;
   }
+}
+
+void MarkVariableSecret(std::string_view name) {
+  FoundVariable found = FindVariable(FirstWord(name));
+  if (found.Type == TextType) found.Text->Secret = 1;
 }
 
 int CheckVariableName(std::string_view name) {

@@ -90,8 +90,11 @@ int ParseBuiltinNumber(std::string_view text, int line, int maximum);
 VariableType GetVariableType(std::string_view text);
 // Replaces a variable name by the variable's value as text; unchanged when no variable is named.
 void GetVariableText(std::string& text);
-// Assigns a value given as text; script errors 84, 87 and 88.
+// Assigns a value given as text; script errors 84, 87 and 88. A Text variable's value is no
+// longer secret afterwards.
 void SetVariableValue(std::string_view name, std::string_view value);
+// Marks the Text variable that name names as holding a password; nothing for other kinds.
+void MarkVariableSecret(std::string_view name);
 
 // The digits of text (others are passed over) as a 32-bit number that wraps, negated when asked.
 std::int32_t WrappedDecimal(std::string_view digits, bool negative);

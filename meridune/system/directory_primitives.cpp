@@ -7,6 +7,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/system/drive_map.h"
+#include "meridune/system/drive_queries.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
@@ -22,6 +23,20 @@ bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'
 bool IsBareDrive(std::string_view path) { return path.size() == 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
 
 bool IsBareRoot(std::string_view path) { return path.size() == 3 && IsBareDrive(path.substr(0, 2)) && path[2] == '\\'; }
+
+std::string DriveRootOf(std::string_view path) {
+  const char letter = HasDrive(path) ? AsciiUpper(path[0]) : GetCurrentDriveLetter();
+  return std::string(1, letter) + ":\\";
+}
+
+std::string AbsolutePath(std::string_view path) {
+  const std::string root = DriveRootOf(path);
+  std::string_view rest = HasDrive(path) ? path.substr(2) : path;
+  if (!rest.empty() && rest[0] == '\\') return root + std::string(rest.substr(1));
+  std::string current;
+  pc::dos::GetCurrentDirectory(static_cast<std::uint8_t>(root[0] - 'A' + 1), current);
+  return root + (current.empty() ? "" : current + "\\") + std::string(rest);
+}
 
 std::uint16_t ChangeDriveAndDirectory(std::string_view written) {
   std::string path(written);

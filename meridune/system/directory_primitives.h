@@ -2,6 +2,7 @@
 // many commands share.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace meridune {
@@ -18,6 +19,12 @@ std::uint16_t ChangeDriveAndDirectory(std::string_view path);
 // the script is expanded by its caller, and one the user typed is never expanded. Script error 47
 // for an empty path or one longer than 65 characters; a bare drive or root needs nothing.
 void MakeDirectoryPath(std::string_view path);
+
+// The path from its drive's root, "X:\..."; a path without a drive is on the current drive, and a
+// relative one is joined to its drive's current directory.
+std::string AbsolutePath(std::string_view path);
+// "X:\" of the path's drive, or of the current drive when the path names none.
+std::string DriveRootOf(std::string_view path);
 
 // "X:" or "X:\" and nothing more.
 bool IsBareDrive(std::string_view path);

@@ -54,23 +54,6 @@ void DeleteOneFile(const std::string& path) {
   pc::dos::DeleteFile(path);
 }
 
-// "X:\" of the path's drive, or of the current drive when the path names none.
-std::string DriveRootOf(std::string_view path) {
-  const char letter = path.size() >= 2 && path[1] == ':' ? AsciiUpper(path[0]) : GetCurrentDriveLetter();
-  return std::string(1, letter) + ":\\";
-}
-
-// The path from its drive's root: a relative one is joined to that drive's current directory, so
-// that changing to the root leaves it naming the same directory.
-std::string FromDriveRoot(std::string_view path) {
-  const std::string root = DriveRootOf(path);
-  std::string_view rest = path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
-  if (!rest.empty() && rest[0] == '\\') return root + std::string(rest.substr(1));
-  std::string current;
-  pc::dos::GetCurrentDirectory(static_cast<std::uint8_t>(root[0] - 'A' + 1), current);
-  return root + (current.empty() ? "" : current + "\\") + std::string(rest);
-}
-
 }  // namespace
 
 bool IsAllFilesPattern(std::string_view pattern) {
@@ -102,7 +85,7 @@ void DeleteMatchingFiles(std::string_view written, const std::vector<std::string
 }
 
 void DeleteDirectoryWithFiles(std::string_view written) {
-  const std::string path = FromDriveRoot(written);
+  const std::string path = AbsolutePath(written);
   {
     QuietnessEndsHere quietness;
     FileSwitches.DeleteQuietly = 1;

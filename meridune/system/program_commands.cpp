@@ -5,6 +5,7 @@
 
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
+#include "meridune/screen/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/interpreter.h"
@@ -82,7 +83,7 @@ RunOptions ScanRunOptions(std::string command) {
     command.erase(blank);
   }
   CollapseBlanks(command);
-  if (command.size() >= 2 && command.front() == '"' && command.back() == '"') command = command.substr(1, command.size() - 2);
+  StripQuotes(command);
   CollapseBackslashes(command);
   if (command.empty()) Fail(kNoCommandError);
   options.Command = command;

@@ -218,6 +218,9 @@ void GetExaminedLine(std::string& line, std::int64_t n) {
   }
 }
 
+// PATH lines are told by the edit operations' test, which is still to come: none is found yet.
+void FindPathLineNumber() { ExaminedTextFile.PathLineNumber = 0; }
+
 bool LineMatchesWords(std::string_view line, const std::vector<std::string>& words, bool includeDisabled) {
   const std::string c = CollapsedUpper(line);
   const auto first = std::find_if(words.begin(), words.end(), [](const std::string& w) { return !w.empty(); });

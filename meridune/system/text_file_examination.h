@@ -47,6 +47,9 @@ bool EvaluateLineFunction(std::string& text);
 // The number forms LineNumberWith and SettingFor.
 bool EvaluateLineNumberFunction(std::string_view text, std::int32_t& number);
 
+// PathLineNumber := the number of the examined file's last PATH line, 0 when none.
+void FindPathLineNumber();
+
 // Whether a line matches a LineWith word list (words expanded and upper-cased): every word occurs
 // in the line's collapsed, upper-cased text, which must also begin with the first word unless
 // disabled lines count too.

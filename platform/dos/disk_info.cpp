@@ -1,6 +1,5 @@
 // What DOS tells about drives and itself: free space, IOCTL answers, the drive parameter block,
-// the version and the country.
-#include <array>
+// the version and the boot drive.
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
@@ -132,32 +131,6 @@ DosVersion GetDosVersion() {
 
 uint8_t GetBootDrive() {
   return static_cast<uint8_t>(pc::machine::Machine().dos.bootDrive - 'A' + 1);
-}
-
-CountryInfo GetCountryInfo() {
-  CountryInfo info;  // country 1's conventions; other countries' tables are not kept yet
-  info.code = pc::machine::Machine().dos.country;
-  return info;
-}
-
-std::span<const uint8_t, 128> GetUpperCaseTable() {
-  // Code page 437 as country 1 upper-cases it: accented small letters to their capitals, or to
-  // the plain letter where the code page has no accented capital.
-  static const std::array<uint8_t, 128> kTable = [] {
-    std::array<uint8_t, 128> t{};
-    for (int i = 0; i < 128; ++i) t[i] = static_cast<uint8_t>(0x80 + i);
-    const std::array<std::pair<uint8_t, uint8_t>, 19> kMap = {{
-        {0x81, 0x9A}, {0x82, 0x90}, {0x83, 'A'}, {0x84, 0x8E}, {0x85, 'A'}, {0x86, 0x8F},
-        {0x87, 0x80}, {0x88, 'E'}, {0x89, 'E'}, {0x8A, 'E'}, {0x8B, 'I'}, {0x8C, 'I'},
-        {0x8D, 'I'}, {0x91, 0x92}, {0x93, 'O'}, {0x94, 0x99}, {0x95, 'O'}, {0x96, 'U'},
-        {0x97, 'U'}}};
-    for (auto [from, to] : kMap) t[from - 0x80] = to;
-    const std::array<std::pair<uint8_t, uint8_t>, 6> kMore = {
-        {{0x98, 'Y'}, {0xA0, 'A'}, {0xA1, 'I'}, {0xA2, 'O'}, {0xA3, 'U'}, {0xA4, 0xA5}}};
-    for (auto [from, to] : kMore) t[from - 0x80] = to;
-    return t;
-  }();
-  return std::span<const uint8_t, 128>(kTable);
 }
 
 }  // namespace pc::dos

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/country.h"
+
 namespace pc::dos {
 
 // DOS error codes (AX after a failed call with carry set).
@@ -140,20 +142,6 @@ struct DosVersion {
 DosVersion GetDosVersion();  // 30h
 // 3305h: DL, the drive DOS started from (1 = A:), from [dos] boot_drive.
 uint8_t GetBootDrive();
-
-// Country information (38h/6501h) and the upper-case table (6502h) for the machine's country.
-struct CountryInfo {
-  uint16_t code = 1;
-  uint16_t dateFormat = 0;
-  std::string currency = "$";
-  char thousands = ',';
-  char decimal = '.';
-  char dateSeparator = '-';
-  char timeSeparator = ':';
-};
-CountryInfo GetCountryInfo();
-// Upper-case map for the characters 80h-FFh (6502h); 128 entries.
-std::span<const uint8_t, 128> GetUpperCaseTable();
 
 // Critical errors (INT 24h). Where DOS would raise one, the emulated PC calls the handler that the
 // program installed; without one the answer is fail.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <toml++/toml.h>
 
+#include "platform/dos/country.h"
 #include "platform/machine/settings.h"
 
 namespace pc::machine {
@@ -166,7 +167,9 @@ struct Reader {
       } else if (key == "lastdrive") {
         ok = Letter(v, where, dos.lastDrive);
       } else if (key == "country") {
-        ok = Count(v, where, n) && (n <= 0xFFFF || Fail(where, "out of range"));
+        ok = Count(v, where, n) && (n <= 0xFFFF || Fail(where, "out of range")) &&
+             (pc::dos::CountryCodePage(static_cast<uint16_t>(n)) != 0 ||
+              Fail(where, "DOS has no data for country " + std::to_string(n)));
         dos.country = static_cast<uint16_t>(n);
       } else if (key == "files") {
         ok = Count(v, where, n) && ((n >= 8 && n <= 255) || Fail(where, "expected 8 to 255"));

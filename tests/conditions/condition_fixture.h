@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -66,6 +67,15 @@ class ConditionTest : public VariablesTest {
     DetectHardware();
     DetectAnsiDriver();
     pc::dos::SetConsoleSink([this](std::string_view bytes) { console.append(bytes); });
+  }
+
+  // Runs run; the script error that ended the run ("E116"), or "ok" when it did not end it.
+  std::string ErrorOf(const std::function<void()>& run) {
+    console.clear();
+    if (!ExitCodeOf(run)) return "ok";
+    std::size_t code = console.find("Error Code ");
+    if (code == std::string::npos) return "ended: " + console;
+    return "E" + std::to_string(std::stoi(console.substr(code + 11, 4)) - 2000);
   }
 
   // One value function, name, that becomes value wherever it stands.

@@ -7,6 +7,7 @@
 #include "meridune/screen/screen_warnings.h"
 #include "meridune/script/command_handlers.h"
 #include "meridune/script/nested_level.h"
+#include "meridune/script/nested_scripts.h"
 #include "tests/errors/errors_fixture.h"
 #include "tests/script/run_fixture.h"
 
@@ -182,7 +183,7 @@ TEST_F(Warning, TranslatedTextsWithMorePlaceholders) {
   EXPECT_NE(console.find("\nLine 2 () failed:\n"), std::string::npos);
 }
 
-// Nested levels run through the interpreter's level guard, as ExecuteScript will run them.
+// Nested levels: scripts that the real LoadScript reads from C: and ExecuteScript runs.
 class NestedError : public RunTest {
  protected:
   void SetUp() override {
@@ -191,10 +192,10 @@ class NestedError : public RunTest {
     pc::bios::ResetVideo();
     Screen = ScreenSettings{};
     WindowStack = WindowStackRecord{};
+    LoadedScriptTable = LoadedScriptTableRecord{};
     ScriptSources.ContainerDirectory = "C:\\";
     DrawMainScreen();
     WindowingUp = true;
-    CommandHandlers[IndexOf("ExecuteScript")] = [] { RunNestedLevel(nested_); };
     // A command that warns, then finishes its work.
     CommandHandlers[IndexOf("SetSound")] = [] {
       AskContinueAfterWarning("odd", ScriptPosition.CurrentLine + 1);
@@ -204,20 +205,23 @@ class NestedError : public RunTest {
   }
   void TearDown() override {
     WindowingUp = false;
+    LoadedScriptTable = LoadedScriptTableRecord{};
     RunTest::TearDown();
   }
-  void CompileNested(const std::vector<std::string>& lines) {
-    ASSERT_EQ(Compile(lines), std::nullopt);
-    nested_ = ScriptPosition.ListHead;
+  // X.INF on C:, and the main script's lines that load it and run it first.
+  std::vector<std::string> Nested(const std::vector<std::string>& lines, std::vector<std::string> main) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    machine_.Write("C", "X.INF", text);
+    main.insert(main.begin(), "LoadScript X.INF");
+    return main;
   }
-  static inline StatementNode* nested_ = nullptr;
   std::uint16_t key_ = 'x';
   TempMachine machine_;
 };
 
 TEST_F(NestedError, ScriptErrorEndsTheLevelAndTheParentGoesOn) {
-  CompileNested({"Beep 1", "GoTo nowhere", "Beep 2"});
-  EXPECT_EQ(Run({"ExecuteScript x", "Beep 3", "EndScript"}), 0);
+  EXPECT_EQ(Run(Nested({"Beep 1", "GoTo nowhere", "Beep 2"}, {"ExecuteScript x.inf", "Beep 3", "EndScript"})), 0);
   EXPECT_EQ(Marks, (std::vector<std::string>{"1", "3"}));
   EXPECT_EQ(ScriptErrorCode, 158);
   EXPECT_EQ(ScriptPosition.ScriptLevel, 0);
@@ -226,23 +230,20 @@ TEST_F(NestedError, ScriptErrorEndsTheLevelAndTheParentGoesOn) {
 
 TEST_F(NestedError, DeclinedWarningFinishesTheStatementThenEndsTheLevel) {
   key_ = 'n';
-  CompileNested({"Beep 1", "SetSound on", "Beep 2"});
-  EXPECT_EQ(Run({"ExecuteScript x", "Beep 3", "EndScript"}), 0);
+  EXPECT_EQ(Run(Nested({"Beep 1", "SetSound on", "Beep 2"}, {"ExecuteScript x.inf", "Beep 3", "EndScript"})), 0);
   EXPECT_EQ(Marks, (std::vector<std::string>{"1", "finished", "3"}));
   EXPECT_EQ(ScriptErrorCode, kDeclinedWarningCode);
 }
 
 TEST_F(NestedError, AcceptedWarningGoesOn) {
   key_ = 'y';
-  CompileNested({"SetSound on", "Beep 2"});
-  EXPECT_EQ(Run({"ExecuteScript x", "Beep 3", "EndScript"}), 0);
+  EXPECT_EQ(Run(Nested({"SetSound on", "Beep 2"}, {"ExecuteScript x.inf", "Beep 3", "EndScript"})), 0);
   EXPECT_EQ(Marks, (std::vector<std::string>{"finished", "2", "3"}));
   EXPECT_EQ(ScriptErrorCode, 0);
 }
 
 TEST_F(NestedError, TheCodeStaysUntilTheNextReport) {
-  CompileNested({"GoTo nowhere"});
-  EXPECT_EQ(Run({"ExecuteScript x", "ExecuteScript x", "Beep 3", "EndScript"}), 0);
+  EXPECT_EQ(Run(Nested({"GoTo nowhere"}, {"ExecuteScript x.inf", "ExecuteScript X.INF", "Beep 3", "EndScript"})), 0);
   EXPECT_EQ(ScriptErrorCode, 158);
 }
 

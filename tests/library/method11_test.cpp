@@ -9,42 +9,15 @@
 
 #include "kit/method11_packer.h"
 #include "meridune/library/crc16.h"
+#include "tests/support/decoder_driver.h"
+#include "tests/support/packer_samples.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Decoded {
-  Bytes output;
-  bool finished = false;
-  bool endSeen = false;
-};
-
-// Drives the decoder as its callers do: the unconsumed rest of each piece again with fresh room,
-// the next piece once a piece is used up. Pieces of `piece` bytes (0: the whole stream at once),
-// `room` bytes of room per call; lastChunk goes with the final piece when `lastChunk` is set.
 Decoded Decode(const Bytes& stream, size_t piece, size_t room, bool lastChunk = true) {
-  auto workspace = std::make_unique<meridune::Method11Workspace>();
-  meridune::InitMethod11(*workspace);
-  Decoded result;
-  if (piece == 0) piece = std::max<size_t>(stream.size(), 1);
-  size_t start = 0;
-  size_t end = std::min(piece, stream.size());
-  Bytes out(room);
-  int idle = 0;
-  while (!result.finished && idle < 3) {
-    const bool last = end == stream.size();
-    uint16_t in = static_cast<uint16_t>(end - start);
-    uint16_t produced = static_cast<uint16_t>(room);
-    result.finished = meridune::DecodeMethod11(stream.data() + start, in, out.data(), produced,
-                                               *workspace, last && lastChunk) == 1;
-    result.output.insert(result.output.end(), out.begin(), out.begin() + produced);
-    start += in;
-    if (start == end && !last) end = std::min(end + piece, stream.size());
-    idle = (in == 0 && produced == 0) ? idle + 1 : 0;
-  }
-  result.endSeen = meridune::Method11SawEnd(*workspace);
-  return result;
+  return DriveDecoder(kMethod11Calls, stream, piece, room, lastChunk);
 }
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -172,29 +145,7 @@ TEST(Method11, DistancePeekPastTheEndNeedsLastChunk) {
   EXPECT_EQ(Text(waiting.output), "A");
 }
 
-// Data that exercises every kind of symbol and every resume state.
-Bytes Corpus(unsigned seed, size_t size) {
-  std::mt19937 random(seed);
-  const std::string words[] = {"Please insert ", "the disk ", "into drive ", "A: ", "and press ",
-                               "<Enter>. ", "\r\n", "Installing files. "};
-  Bytes data;
-  while (data.size() < size) {
-    switch (random() % 4) {
-      case 0: {
-        const std::string& w = words[random() % 8];
-        data.insert(data.end(), w.begin(), w.end());
-        break;
-      }
-      case 1:
-        data.insert(data.end(), 1 + random() % 40, static_cast<uint8_t>(random()));
-        break;
-      default:
-        for (int i = 0; i < 12; ++i) data.push_back(static_cast<uint8_t>(random()));
-    }
-  }
-  data.resize(size);
-  return data;
-}
+Bytes Corpus(unsigned seed, size_t size) { return MixedCorpus(seed, size); }
 
 TEST(Method11, SameBytesForAnySplitOfTheInput) {
   const Bytes data = Corpus(1, 3000);
@@ -203,24 +154,8 @@ TEST(Method11, SameBytesForAnySplitOfTheInput) {
   for (size_t piece = 1; piece <= stream.size(); ++piece) {
     ASSERT_EQ(Decode(stream, piece, 16384).output, data) << "piece " << piece;
   }
-  // Two pieces, cut at every offset.
-  auto workspace = std::make_unique<meridune::Method11Workspace>();
-  Bytes out(16384);
   for (size_t cut = 0; cut <= stream.size(); ++cut) {
-    meridune::InitMethod11(*workspace);
-    Bytes got;
-    size_t at = 0;
-    for (int call = 0; call < 8 && got.size() <= data.size(); ++call) {
-      const size_t end = at < cut ? cut : stream.size();
-      uint16_t in = static_cast<uint16_t>(end - at);
-      uint16_t produced = 16384;
-      const int done = meridune::DecodeMethod11(stream.data() + at, in, out.data(), produced,
-                                                *workspace, end == stream.size());
-      got.insert(got.end(), out.begin(), out.begin() + produced);
-      at += in;
-      if (done) break;
-    }
-    ASSERT_EQ(got, data) << "cut " << cut;
+    ASSERT_EQ(DecodeInTwoPieces(kMethod11Calls, stream, cut), data) << "cut " << cut;
   }
 }
 

@@ -222,21 +222,6 @@ TEST(RemovableDrives, DisksAndOpenDoor) {
   EXPECT_EQ(a, 0);
 }
 
-TEST(Country, UnitedStates) {
-  TempMachine pc;
-  CountryInfo c = GetCountryInfo();
-  EXPECT_EQ(c.code, 1);
-  EXPECT_EQ(c.currency, "$");
-  EXPECT_EQ(c.dateFormat, 0);
-  auto table = GetUpperCaseTable();
-  EXPECT_EQ(table[0x81 - 0x80], 0x9A);  // u umlaut
-  EXPECT_EQ(table[0x82 - 0x80], 0x90);  // e acute
-  EXPECT_EQ(table[0x85 - 0x80], 'A');  // a grave has no capital in the code page
-  EXPECT_EQ(table[0xA4 - 0x80], 0xA5);  // n tilde
-  EXPECT_EQ(table[0x9A - 0x80], 0x9A);
-  EXPECT_EQ(table[0xE1 - 0x80], 0xE1);
-}
-
 }  // namespace
 
 namespace {

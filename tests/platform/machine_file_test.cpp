@@ -88,6 +88,7 @@ TEST_F(MachineFile, ErrorsSayWhere) {
       {"[drive.C]\nkind = \"fixed\"\n", "needs a root"},
       {"[dos\n", "machine.toml:1"},
       {"[drive.B]\nunit_of = \"A\"\n", "unit_of: no floppy drive A"},
+      {"[dos]\ncountry = 999\n", "no data for country 999"},
   };
   for (const auto& c : cases) {
     std::string error;

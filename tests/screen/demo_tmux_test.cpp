@@ -17,13 +17,8 @@ class DemoInTmux : public ::testing::Test {
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     server_ = "brimscreen" + std::to_string(getpid());
     work_ = std::filesystem::temp_directory_path() / ("demo_tmux_" + std::to_string(getpid()));
-    std::filesystem::remove_all(work_);
-    std::filesystem::create_directories(work_ / "disk1");
-    std::filesystem::create_directories(work_ / "c");
-    std::filesystem::copy_file(std::string(BRIM_SOURCE_DIR) + "/demo/machine.toml", work_ / "machine.toml");
     std::string bin = BRIM_BIN_DIR;
-    Shell(bin + "/mkcontainer " + (work_ / "disk1/INSTALL.EXE").string() + " --module " + bin +
-          "/ENGLISH.LRM --script " + BRIM_SOURCE_DIR + "/demo/install.inf");
+    Shell("bash " + std::string(BRIM_SOURCE_DIR) + "/demo/make-disks " + bin + " " + work_.string());
   }
   void TearDown() override {
     if (server_.empty()) return;
@@ -81,7 +76,7 @@ TEST_F(DemoInTmux, MainScreenInItsColours) {
     EXPECT_EQ(pane[r][79].glyph, U'║') << r;
     ExpectColours(pane[r][40], 0x1F, "row " + std::to_string(r));
   }
-  const std::string bottom = "Demo installation";
+  const std::string bottom = "Demo installation from the suite's library";
   int bottomAt = (80 - static_cast<int>(bottom.size())) / 2;
   EXPECT_EQ(pane[24][0].glyph, U'╚');
   EXPECT_EQ(pane[24][bottomAt].glyph, U'D');

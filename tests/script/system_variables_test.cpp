@@ -30,13 +30,21 @@ TEST_P(SystemVariables, AssignOrReportTheirError) {
 
 std::string Error(int n) { return std::to_string(2000 + n) + " on line 1"; }
 
+// Eight directory levels of eight letters each: 72 characters of well-formed names.
+std::string EightDeep() {
+  std::string path;
+  for (int i = 0; i < 8; ++i) path += "DDDDDDDD\\";
+  return path;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, SystemVariables,
     ::testing::Values(
         AssignmentCase{"BootDrive", "[BootDrive] := c", 0, "", [] { EXPECT_EQ(SystemValues.BootDrive, 'C'); }},
         AssignmentCase{"BootDriveTwoLetters", "[BootDrive] := cd", 31, Error(16)},
         AssignmentCase{"BootDriveNoValue", "[BootDrive]", 31, Error(16)},
-        AssignmentCase{"BootDriveWithoutBlankIsAUserAssignment", "[BootDrive]:=d", 0, "",
+        // A statement of one word is an assignment without its ":=": error 86, nothing assigned.
+        AssignmentCase{"BootDriveWithoutBlankIsAUserAssignment", "[BootDrive]:=d", 31, Error(86),
                        [] { EXPECT_EQ(SystemValues.BootDrive, 'C'); }},
         AssignmentCase{"InstallFromDrive", "[InstallFromDrive] := a", 0, "",
                        [] {
@@ -54,8 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
         AssignmentCase{"InstallationDirectoryTooLong", "[InstallationDirectory] := C:\\" + std::string(77, 'D'), 31,
                        Error(87), [] { EXPECT_EQ(SystemValues.InstallationDirectory, ""); }},
         AssignmentCase{"InstallationDirectoryFitsAfterCollapsing",
-                       "[InstallationDirectory] := C:\\\\\\" + std::string(76, 'D'), 0, "",
+                       "[InstallationDirectory] := C:\\\\\\" + EightDeep() + "DDDD", 0, "",
                        [] { EXPECT_EQ(SystemValues.InstallationDirectory.size(), 79u); }},
+        AssignmentCase{"InstallationDirectoryNotAName", "[InstallationDirectory] := C:\\ABCDEFGHI", 31, Error(87),
+                       [] {
+                         EXPECT_EQ(SystemValues.InstallationDirectory, "C:\\ABCDEFGHI");
+                         EXPECT_EQ(RunSettings.InstallationDrive, 0);
+                       }},
+        AssignmentCase{"InstallationDirectoryWithABlank", "[InstallationDirectory] := C:\\MY DIR", 31, Error(87)},
+        AssignmentCase{"InstallationDirectoryRelative", "[InstallationDirectory] := APP\\SUB.1", 0, ""},
+        AssignmentCase{"InstallationDirectoryRoot", "[InstallationDirectory] := e:\\", 0, "",
+                       [] { EXPECT_EQ(RunSettings.InstallationDrive, 'E'); }},
+        AssignmentCase{"InstallationDirectoryEmpty", "[InstallationDirectory] := BlankString", 0, "",
+                       [] { EXPECT_EQ(SystemValues.InstallationDirectory, ""); }},
         AssignmentCase{"WindowsDirectoryTooLong", "[WindowsDirectory] := C:\\" + std::string(78, 'W'), 31,
                        Error(87), [] { EXPECT_EQ(SystemValues.WindowsDirectory, ""); }},
         AssignmentCase{"InstallationDirectory", "[InstallationDirectory] := d:\\\\APP\\\\\\SUB", 0, "",

@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FinishLastLine(false);
   } catch (const pc::ProgramEnd&) {
   }
-  StatementNode* node = LineReader.Head;
-  while (node) {
-    StatementNode* next = node->Next;
-    node = next;
-  }
+  // Every node is reached from the head, and the next input starts with nothing left of this one.
+  std::size_t count = 0;
+  for (const StatementNode* node = LineReader.Head; node; node = node->Next) ++count;
+  if (count != LineReader.Nodes->size()) __builtin_trap();
+  ResetLineReader();
   return 0;
 }

@@ -121,3 +121,19 @@ TEST(LineReader, DirectVideoLinesUnlessLocked) {
   EXPECT_EQ(RunSettings.DirectVideo, 0);
   RunSettings = RunSettingsRecord{};
 }
+
+// A new read starts a store of its own: the nodes of the last one go unless a loaded-script entry
+// still holds them.
+TEST(LineReader, EachReadReleasesTheLastOnesNodes) {
+  ReadInChunks("one\r\ntwo\r\n", 4);
+  std::weak_ptr<StatementStore> first = LineReader.Nodes;
+  EXPECT_EQ(first.lock()->size(), 2u);
+  std::shared_ptr<StatementStore> held = LineReader.Nodes;
+  ReadInChunks("three\r\n", 4);
+  EXPECT_FALSE(first.expired());
+  held.reset();
+  EXPECT_TRUE(first.expired());
+  std::weak_ptr<StatementStore> second = LineReader.Nodes;
+  ResetLineReader();
+  EXPECT_TRUE(second.expired());
+}

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "kit/container_writer.h"
+#include "kit/library_writer.h"
+#include "meridune/library/library_state.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/run_settings.h"
@@ -50,6 +52,7 @@ class StartUp : public ::testing::Test {
     HardwareProfile = HardwareProfileRecord{};
     ScriptSources = ScriptSourcesRecord{};
     ScriptPosition = ScriptPositionRecord{};
+    LibraryState = LibraryStateRecord{};
     pc::dos::SetCriticalErrorHandler({});
     StartRun run;
     pc::dos::SetConsoleSink([&](std::string_view text) { run.console += text; });
@@ -152,7 +155,14 @@ TEST_F(StartUp, EmbeddedScriptWithAndWithoutLibrary) {
   EXPECT_EQ(ScriptSources.ContainerDirectory, "A:\\");
   EXPECT_EQ(SystemValues.InstallFromDirectory, "A:\\");
 
-  parts.library = kit::AppendedLibrary{{1, 2, 3}, {4, 5}, {6}};
+  kit::LibrarySpec spec;
+  kit::LibraryMember member;
+  member.name = "A.TXT";
+  member.data = {'a'};
+  spec.members = {member};
+  std::string error;
+  parts.library = kit::BuildAppendedLibrary(spec, error);
+  ASSERT_TRUE(parts.library) << error;
   pc.Write("A", "INSTALL.EXE", Container(parts));
   StartRun withLibrary = Start({"A:\\INSTALL.EXE"});
   EXPECT_EQ(withLibrary.exitCode, 0) << withLibrary.console;

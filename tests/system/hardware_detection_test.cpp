@@ -133,4 +133,17 @@ TEST_F(HardwareDetection, WindowsDirectoryFromWindir) {
   EXPECT_EQ(HardwareProfile.WindowsDirectory, "C:\\WINDOWS\\");
 }
 
+TEST_F(HardwareDetection, WindowsDirectoryAlongPath) {
+  std::filesystem::create_directories(folder + "/c/WIN");
+  std::ofstream(folder + "/c/WIN/WIN.INI") << "[windows]\r\n";
+  std::ofstream(folder + "/c/WIN.INI") << "[windows]\r\n";  // the current directory is not searched
+  Load(std::string(kDrives) + "[environment]\nPATH = 'C:\\DOS;c:\\win'\n");
+  Detect();
+  EXPECT_EQ(HardwareProfile.WindowsDirectory, "C:\\WIN\\");
+  // Inside Windows, its own directory wins.
+  Load(std::string(kDrives) + "[environment]\nPATH = 'C:\\WIN'\nwindir = 'C:\\WINDOWS'\n");
+  Detect();
+  EXPECT_EQ(HardwareProfile.WindowsDirectory, "C:\\WINDOWS\\");
+}
+
 }  // namespace

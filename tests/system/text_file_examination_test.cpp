@@ -5,33 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/script/run_fixture.h"
+#include "tests/support/example_system_files.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune::test {
 namespace {
-
-const std::string kConfigSys =
-    "DEVICE=C:\\DOS\\HIMEM.SYS\r\n"
-    "REM DEVICE=C:\\DOS\\EMM386.EXE\r\n"
-    "FILES=20\r\n"
-    "BUFFERS=15\r\n"
-    "files = 30\r\n"
-    "FILESHIGH=99\r\n"
-    "  SHELL=C:\\COMMAND.COM   /P  /E:512\r\n"
-    "REM FILES=40\r\n";
-const std::string kAutoexecBat =
-    "@ECHO OFF\r\n"
-    "SET PATH=C:\\DOS\r\n"
-    "PROMPT $p$g\r\n"
-    "PATH C:\\DOS;C:\\BIN\r\n"
-    "SET TEMP=C:\\TEMP\r\n";
-const std::string kWinIni =
-    "[windows]\r\n"
-    "load=\r\n"
-    "run=   clock.exe\r\n"
-    "\r\n"
-    "[Desktop]\r\n"
-    "Wallpaper=(None)\r\n";
 
 class TextFileExamination : public RunTest {
  protected:
@@ -40,9 +18,7 @@ class TextFileExamination : public RunTest {
   void SetUp() override {
     RunTest::SetUp();
     ExaminedTextFile = ExaminedTextFileRecord{};
-    machine_.Write("C", "CONFIG.SYS", kConfigSys);
-    machine_.Write("C", "AUTOEXEC.BAT", kAutoexecBat);
-    machine_.Write("C", "WIN.INI", kWinIni);
+    WriteExampleSystemFiles(machine_);
   }
   void TearDown() override {
     ForgetTextFile();

@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"UnclosedReference", "[A] [A", "one [A"},
         ExpansionCase{"UnknownName", "[ProductName] CHOICETEXT", "[ProductName] CHOICETEXT"},
         ExpansionCase{"CommandLineSlot", "[COMMANDLINE3]/[commandline3]", "third/third"},
-        ExpansionCase{"CommandLineWithoutDigit", "[COMMANDLINE]", "[COMMANDLINE]"},
-        ExpansionCase{"CommandLineWithoutClose", "[COMMANDLINE3", "[COMMANDLINE3"},
+        // No slot is named: the value function COMMANDLINE (slot 0, empty here) is what is replaced.
+        ExpansionCase{"CommandLineWithoutDigit", "[COMMANDLINE]", "[]"},
+        ExpansionCase{"CommandLineWithoutClose", "[COMMANDLINE3", "[3"},
         ExpansionCase{"SystemValues",
                       "[bootdrive] [InstallationDirectory] [InstallFromDirectory] [InstallFromDrive] "
                       "[MERIDUNEExitCode] [AdditionalSpaceRequired]",

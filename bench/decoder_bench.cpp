@@ -1,6 +1,6 @@
-// DecodeMethod11 against zlib's inflate on the same data: a few MB of text and of binary data,
-// decoded as the member copy does (16 KB of input, 16 KB of room per call). Prints both
-// throughputs in output bytes per second and their ratio.
+// DecodeMethod11 and DecodeMethod10 against zlib's inflate on the same data: a few MB of text and
+// of binary data, decoded as the member copy does (16 KB of input, 16 KB of room per call). Prints
+// the throughputs in output bytes per second and each decoder's ratio to inflate.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/method10_packer.h"
 #include "kit/method11_packer.h"
+#include "meridune/library/method10.h"
 #include "meridune/library/method11.h"
 
 namespace {
@@ -72,21 +74,36 @@ const Bytes& Data(int kind) {
   return kind == 0 ? text : binary;
 }
 
-void DecodeMethod11Blocks(benchmark::State& state) {
+// One decoder's calls, and the packer that makes its streams.
+template <typename Workspace>
+struct Method {
+  std::vector<uint8_t> (*pack)(std::span<const uint8_t>);
+  void (*init)(Workspace&);
+  int (*decode)(const uint8_t*, uint16_t&, uint8_t*, uint16_t&, Workspace&, uint8_t);
+};
+
+const Method<meridune::Method11Workspace> kMethod11 = {
+    [](std::span<const uint8_t> data) { return kit::PackMethod11(data); }, meridune::InitMethod11,
+    meridune::DecodeMethod11};
+const Method<meridune::Method10Workspace> kMethod10 = {
+    [](std::span<const uint8_t> data) { return kit::PackMethod10(data); }, meridune::InitMethod10,
+    meridune::DecodeMethod10};
+
+template <typename Workspace>
+void DecodeBlocks(benchmark::State& state, const Method<Workspace>& method) {
   const Bytes& data = Data(static_cast<int>(state.range(0)));
-  const Bytes stream = kit::PackMethod11(data);
-  auto workspace = std::make_unique<meridune::Method11Workspace>();
+  const Bytes stream = method.pack(data);
+  auto workspace = std::make_unique<Workspace>();
   Bytes out(kBlock);
   for (auto _ : state) {
-    meridune::InitMethod11(*workspace);
+    method.init(*workspace);
     size_t at = 0;
     size_t total = 0;
     for (int done = 0; !done;) {
       const size_t block = std::min<size_t>(kBlock, stream.size() - at);
       uint16_t in = static_cast<uint16_t>(block);
       uint16_t produced = kBlock;
-      done = meridune::DecodeMethod11(stream.data() + at, in, out.data(), produced, *workspace,
-                                      at + block == stream.size());
+      done = method.decode(stream.data() + at, in, out.data(), produced, *workspace, at + block == stream.size());
       at += in;
       total += produced;
       benchmark::DoNotOptimize(out.data());
@@ -96,6 +113,9 @@ void DecodeMethod11Blocks(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
   state.counters["ratio"] = static_cast<double>(stream.size()) / static_cast<double>(data.size());
 }
+
+void DecodeMethod11Blocks(benchmark::State& state) { DecodeBlocks(state, kMethod11); }
+void DecodeMethod10Blocks(benchmark::State& state) { DecodeBlocks(state, kMethod10); }
 
 void InflateBlocks(benchmark::State& state) {
   const Bytes& data = Data(static_cast<int>(state.range(0)));
@@ -126,6 +146,7 @@ void InflateBlocks(benchmark::State& state) {
 }
 
 BENCHMARK(DecodeMethod11Blocks)->Arg(0)->Arg(1)->ArgNames({"binary"})->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeMethod10Blocks)->Arg(0)->Arg(1)->ArgNames({"binary"})->Unit(benchmark::kMillisecond);
 BENCHMARK(InflateBlocks)->Arg(0)->Arg(1)->ArgNames({"binary"})->Unit(benchmark::kMillisecond);
 
 // Keeps each run's output rate so that the two decoders can be compared at the end.
@@ -147,14 +168,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* kind : {"binary:0", "binary:1"}) {
-    const std::string suffix = std::string("/") + kind;
-    const auto ours = reporter.rates.find("DecodeMethod11Blocks" + suffix);
-    const auto zlib = reporter.rates.find("InflateBlocks" + suffix);
-    if (ours == reporter.rates.end() || zlib == reporter.rates.end()) continue;
-    std::printf("%s: DecodeMethod11 %.0f MB/s, inflate %.0f MB/s, ratio %.2f\n",
-                kind[7] == '0' ? "text" : "binary", ours->second / 1e6, zlib->second / 1e6,
-                ours->second / zlib->second);
+  for (const char* decoder : {"DecodeMethod11", "DecodeMethod10"}) {
+    for (const char* kind : {"binary:0", "binary:1"}) {
+      const std::string suffix = std::string("/") + kind;
+      const auto ours = reporter.rates.find(decoder + std::string("Blocks") + suffix);
+      const auto zlib = reporter.rates.find("InflateBlocks" + suffix);
+      if (ours == reporter.rates.end() || zlib == reporter.rates.end()) continue;
+      std::printf("%s: %s %.0f MB/s, inflate %.0f MB/s, ratio %.2f\n", kind[7] == '0' ? "text" : "binary",
+                  decoder, ours->second / 1e6, zlib->second / 1e6, ours->second / zlib->second);
+    }
   }
   benchmark::Shutdown();
   return 0;

@@ -1,0 +1,46 @@
+// The Modify blocks: the user's decision to modify, write example files or bypass, the boot drive
+// and boot-file paths, the block options, SetModifyModeTo and RejectActiveDevices.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meridune {
+
+inline constexpr int ModifyModeWordError = 116;
+
+// The decision menu and the input field of the questions. They come with the menus and input
+// fields; until then the menu answers "Bypass these changes" and a field keeps its text.
+using ModifyMenuRunner = int (*)(int column, int row, std::string_view style, const std::vector<std::string>& items,
+                                 const std::vector<std::vector<std::string>>& descriptions, int initial);
+using ModifyFieldInput = void (*)(int row, int column, std::string_view style, const std::vector<std::string>& prompt,
+                                  std::string& text, int length, bool upperCase);
+extern ModifyMenuRunner RunModifyMenu;
+extern ModifyFieldInput InputModifyField;
+
+// The option words at the end of a text (Quietly, NoBackup, NoInquiry, IncludeDisabled, NoClone,
+// any order and case), cut off it with the white space before each. Nothing else changes, so the
+// text-file functions can read them too.
+struct ModifyOptionWords {
+  bool Quietly = false, NoBackup = false, NoInquiry = false, IncludeDisabled = false, NoClone = false;
+};
+ModifyOptionWords TakeModifyOptions(std::string& text);
+// The options at the end of the Modify statement's text (expanded) set the block's switches;
+// FileArgument is its second word.
+void ParseModifyOptions(std::string text);
+// 0 modify, 1 example files, 2 bypass.
+int DecideModifyMode();
+void ConfirmBootDrive();
+void ConfirmBootFilePaths(int mode);
+
+// A line that loads a device driver: "DEVICE=" or "DEVICE =" (blanks collapsed, any case).
+bool IsDeviceLine(std::string line);
+
+void HandleModifyAutoexecBat();
+void HandleModifyConfigSys();
+void HandleModifyStartupCmd();
+void HandleModifyTextFile();
+void HandleSetModifyModeTo();
+void HandleRejectActiveDevices();
+
+}  // namespace meridune

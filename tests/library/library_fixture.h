@@ -1,0 +1,137 @@
+// A throw-away PC with drive C: and the engine's library state reset, plus libraries written by
+// the kit onto its drives. Every key wait answers with the next key of Keys (yes when none is
+// left), and the console is recorded.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/library_writer.h"
+#include "meridune/library/directory_pages.h"
+#include "meridune/library/file_queue.h"
+#include "meridune/library/library_state.h"
+#include "meridune/screen/page_file.h"
+#include "meridune/script/compiler.h"
+#include "meridune/script/interpreter.h"
+#include "meridune/script/run_settings.h"
+#include "meridune/script/script_errors.h"
+#include "meridune/script/script_level.h"
+#include "meridune/script/script_reader.h"
+#include "meridune/script/system_variables.h"
+#include "meridune/system/drive_map.h"
+#include "meridune/system/hardware_profile.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/video.h"
+#include "platform/dos/console.h"
+#include "platform/program.h"
+#include "tests/script/script_fixture.h"
+#include "tests/support/english_module.h"
+#include "tests/support/temp_machine.h"
+
+namespace meridune::test {
+
+inline kit::LibraryMember Member(std::string name, std::string data) {
+  kit::LibraryMember m;
+  m.name = std::move(name);
+  m.data.assign(data.begin(), data.end());
+  return m;
+}
+
+class LibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadEnglishModule();
+    RunSettings = RunSettingsRecord{};
+    ScriptSources = ScriptSourcesRecord{};
+    ScriptPosition = ScriptPositionRecord{};
+    SystemValues = SystemValuesRecord{};
+    HardwareProfile = HardwareProfileRecord{};
+    HardwareProfile.DosMajor = 5;
+    ResetLibrary();
+    QueueState = QueueStateRecord{};
+    SystemValues.InstallFromDirectory = "C:\\";
+    BuildDriveMap();
+    pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
+    pc::bios::SetKeySource({.wait =
+                                [this](std::string_view) {
+                                  screens.push_back(ScreenText());
+                                  std::uint16_t key = 'Y';
+                                  if (!Keys.empty()) {
+                                    key = Keys.front();
+                                    Keys.pop_front();
+                                  }
+                                  pc::bios::TypeKey(key);
+                                },
+                            .poll = [] {}});
+  }
+  void TearDown() override {
+    RemovePageFiles();
+    if (LibraryState.Page.PageFileHandle != 0) pc::dos::CloseFile(LibraryState.Page.PageFileHandle);
+    pc::dos::SetConsoleSink({});
+    pc::bios::SetKeySource({});
+  }
+
+  static void ResetLibrary() {
+    LibraryState = LibraryStateRecord{};
+    TempDirectory = TempDirectoryRecord{};
+    PageFile = PageFileRecord{};
+  }
+
+  // The machine changed: the drive map follows it.
+  void Reconfigure(const std::function<void(pc::machine::MachineConfig&)>& change) {
+    pc.Configure(change);
+    BuildDriveMap();
+  }
+
+  // Writes the library's volume files as NAME.PVL (one volume) or NAME.001 ... onto folders of
+  // the machine (C's folder by default).
+  void WriteLibrary(const kit::LibrarySpec& spec, const std::string& name,
+                    const std::vector<std::string>& folders = {"C"}) {
+    std::string error;
+    std::vector<std::vector<std::uint8_t>> files = kit::BuildLibrary(spec, error);
+    ASSERT_FALSE(files.empty()) << error;
+    for (std::size_t v = 0; v < files.size(); ++v) {
+      std::string file = name;
+      if (files.size() > 1) file = name + "." + std::string(v + 1 < 10 ? "00" : "0") + std::to_string(v + 1);
+      pc.Write(folders[v % folders.size()], file, std::string(files[v].begin(), files[v].end()));
+    }
+  }
+
+  // The exit code when the call ended the run; none when it returned.
+  static std::optional<int> EndOf(const std::function<void()>& call) { return ExitCodeOf(call); }
+
+  // The script error number a console report showed, or 0.
+  int ShownError() const {
+    std::size_t at = console.find("Error Code ");
+    return at == std::string::npos ? 0 : std::stoi(console.substr(at + 11, 4)) - 2000;
+  }
+
+  // The screen's characters, row after row, each row ended by a line break.
+  static std::string ScreenText() {
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 80; ++column) text += static_cast<char>(pc::bios::ReadCell(row * 80 + column) & 0xFF);
+      text += '\n';
+    }
+    return text;
+  }
+
+  // Compiles the lines as the main script and runs them; the exit code when the run ended.
+  std::optional<int> RunLines(const std::vector<std::string>& lines) {
+    CompilerState = {};
+    ScriptPosition.ListHead = BuildList(lines);
+    if (std::optional<int> end = ExitCodeOf([] { CompileScript(); })) return end;
+    return ExitCodeOf([] { RunStatementList(ScriptPosition.ListHead); });
+  }
+
+  TempMachine pc;
+  std::deque<std::uint16_t> Keys;
+  std::vector<std::string> screens;  // the screen at each key wait
+  std::string console;
+};
+
+}  // namespace meridune::test

@@ -1,0 +1,66 @@
+// Value functions and assignments on an emulated PC: drive C: with a known label and free
+// space, DOS 6.22 as start-up records it (6.20), and variables of each kind at level 0.
+#pragma once
+#include <string>
+
+#include "meridune/script/assignment.h"
+#include "meridune/script/value_functions.h"
+#include "meridune/system/hardware_profile.h"
+#include "meridune/system/program_execution.h"
+#include "platform/dos/dos.h"
+#include "tests/support/temp_machine.h"
+#include "tests/variables/variables_fixture.h"
+
+namespace meridune::test {
+
+class ValuesTest : public VariablesTest {
+ protected:
+  void SetUp() override {
+    VariablesTest::SetUp();
+    machine.Configure([](pc::machine::MachineConfig& m) {
+      m.drives[2]->label = "DISK1.ABC";
+      m.drives[2]->totalBytes = 20000000;
+      m.drives[2]->freeBytes = 1000000;
+    });
+    HardwareProfile = HardwareProfileRecord{};
+    HardwareProfile.DosMajor = 6;
+    HardwareProfile.DosMinorTens = 20;
+    DosExitCode = 0;
+    DosErrorCode = 0;
+    savedSources_ = ValueSources;
+    LevelVariables& level0 = VariableTables.Levels[0];
+    level0.Numbers = {{"[N]", 7}};
+    level0.Directories = {{"[D]", "C:\\OLD", 1}};
+    level0.Texts = {{"[T]", "hello", 2}, {"[Sum]", "1+1", 3}};
+    level0.Logicals = {{"[L]", 0}};
+  }
+  void TearDown() override {
+    ValueSources = savedSources_;
+    VariablesTest::TearDown();
+  }
+
+  // text expanded; "error 20nn" when a script error stopped it.
+  std::string Expanded(std::string text) {
+    console.clear();
+    if (Expand(text)) return "error " + ShownError().substr(0, 4);
+    return text;
+  }
+
+  // The assignment line carried out as the current statement: "" or the error shown.
+  std::string Assign(const std::string& line) {
+    StatementNode node;
+    node.Text = line;
+    ScriptPosition.CurrentStatement = &node;
+    console.clear();
+    const bool stopped = ExitCodeOf([] { AssignUserVariable(); }).has_value();
+    ScriptPosition.CurrentStatement = nullptr;
+    return stopped ? ShownError().substr(0, 4) : "";
+  }
+
+  TempMachine machine;
+
+ private:
+  ValueSourcesRecord savedSources_{};
+};
+
+}  // namespace meridune::test
