@@ -58,6 +58,7 @@ bool MemberOption(std::string_view option, LibraryMember& m) {
   if (key == "method") {
     if (value == "stored") m.method = pvl::MethodStored;
     else if (value == "11") m.method = pvl::Method11;
+    else if (value == "10") m.method = pvl::Method10;
     else return false;
     return true;
   }

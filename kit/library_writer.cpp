@@ -1,5 +1,6 @@
 #include "kit/library_writer.h"
 
+#include "kit/method10_packer.h"
 #include "kit/method11_packer.h"
 #include "meridune/library/byte_order.h"
 #include "meridune/library/crc16.h"
@@ -24,6 +25,7 @@ bool CheckText(const std::string& text, size_t limit, const char* what, std::str
 std::vector<uint8_t> StoredBytes(const LibraryMember& m) {
   if (m.stored) return *m.stored;
   if (m.method == pvl::Method11) return PackMethod11(m.data);
+  if (m.method == pvl::Method10) return PackMethod10(m.data);
   return m.data;
 }
 
@@ -61,10 +63,6 @@ bool CheckSpec(const LibrarySpec& spec, std::string& error) {
     }
     if (m.method != pvl::MethodStored && m.method != pvl::Method11 && m.method != pvl::Method10) {
       error = "member " + m.name + " has no single method bit";
-      return false;
-    }
-    if (m.method == pvl::Method10 && !m.stored) {
-      error = "member " + m.name + ": method 10 needs its stored bytes";
       return false;
     }
   }

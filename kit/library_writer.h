@@ -16,7 +16,7 @@ namespace kit {
 struct LibraryMember {
   std::string name;            // upper-case 8.3 name
   std::vector<uint8_t> data;   // the file's bytes as installed
-  uint8_t method = meridune::pvl::MethodStored;  // a method bit: stored or method 11
+  uint8_t method = meridune::pvl::MethodStored;  // one method bit: stored, method 11 or 10
   bool crcValid = true;
   // The stored bytes as they stand, instead of packing data (damaged or hand-made streams);
   // Crc and ExpandedSize still come from data.

@@ -43,6 +43,7 @@ inline kit::LibraryMember Member(std::string name, std::string data) {
 
 class LibraryTest : public ::testing::Test {
  protected:
+  static constexpr std::size_t kWaitLimit = 40;
   void SetUp() override {
     LoadEnglishModule();
     RunSettings = RunSettingsRecord{};
@@ -59,6 +60,9 @@ class LibraryTest : public ::testing::Test {
     pc::bios::SetKeySource({.wait =
                                 [this](std::string_view) {
                                   screens.push_back(ScreenText());
+                                  // A prompt that repeats for ever ends the run as a dry key script does.
+                                  if (screens.size() > kWaitLimit) pc::EndProgram(pc::bios::kExitKeysRanOut);
+                                  if (onWait) onWait(static_cast<int>(screens.size()));
                                   std::uint16_t key = 'Y';
                                   if (!Keys.empty()) {
                                     key = Keys.front();
@@ -131,6 +135,7 @@ class LibraryTest : public ::testing::Test {
   TempMachine pc;
   std::deque<std::uint16_t> Keys;
   std::vector<std::string> screens;  // the screen at each key wait
+  std::function<void(int wait)> onWait;  // called at each key wait (1, 2 ...) before its key
   std::string console;
 };
 
