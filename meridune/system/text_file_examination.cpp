@@ -14,6 +14,8 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/system/edit_line_tests.h"
+#include "meridune/system/modify_blocks.h"
 
 namespace meridune {
 
@@ -140,6 +142,30 @@ bool LastSetting(const std::string& name, bool skipRemarks, std::string& value) 
   return found;
 }
 
+// LineWith and LineNumberWith: the last line that matches the word list, its text (blanks
+// collapsed) and its 1-based number; 0 when none does. The option words at the end are read
+// without touching a running block; only IncludeDisabled matters here.
+std::uint32_t LastMatchingLine(std::string argument, bool collapseWords, std::string& text) {
+  const ModifyOptionWords options = TakeModifyOptions(argument);
+  std::vector<std::string> words = SplitWordList(argument);
+  // Expanded first, then upper-cased: a variable's value in lower case still matches.
+  for (std::string& word : words) {
+    ExpandText(word);
+    UpperCaseString(word);
+    if (collapseWords) CollapseBlanks(word);
+  }
+  std::uint32_t found = 0;
+  text.clear();
+  Rewind();
+  for (std::uint32_t number = 1; const std::string* line = ReadExaminedLine(); ++number) {
+    if (!LineMatchesWords(*line, words, options.IncludeDisabled)) continue;
+    found = number;
+    text = *line;
+  }
+  CollapseBlanks(text);
+  return found;
+}
+
 }  // namespace
 
 void ForgetTextFile() {
@@ -218,8 +244,14 @@ void GetExaminedLine(std::string& line, std::int64_t n) {
   }
 }
 
-// PATH lines are told by the edit operations' test, which is still to come: none is found yet.
-void FindPathLineNumber() { ExaminedTextFile.PathLineNumber = 0; }
+void FindPathLineNumber() {
+  ExaminedTextFileRecord& f = ExaminedTextFile;
+  f.PathLineNumber = 0;
+  if (!f.Examined) return;
+  Rewind();
+  for (std::uint32_t number = 1; const std::string* line = ReadExaminedLine(); ++number)
+    if (IsPathLine(*line, false)) f.PathLineNumber = number;
+}
 
 bool LineMatchesWords(std::string_view line, const std::vector<std::string>& words, bool includeDisabled) {
   const std::string c = CollapsedUpper(line);
@@ -234,8 +266,11 @@ bool EvaluateLineFunction(std::string& text) {
   const LineForm form = FormOf(text, argument);
   switch (form) {
     case LineForm::kNone:
-    case LineForm::kLineWith:  // needs the edit operations' word lists
       return false;
+    case LineForm::kLineWith:
+      RequireExamined();
+      LastMatchingLine(text.substr(argument), false, text);
+      return true;
     case LineForm::kLine:
       text = LineN(text.substr(argument));
       return true;
@@ -260,7 +295,15 @@ bool EvaluateLineFunction(std::string& text) {
 
 bool EvaluateLineNumberFunction(std::string_view text, std::int32_t& number) {
   std::size_t argument = 0;
-  if (FormOf(text, argument) != LineForm::kSettingFor) return false;
+  const LineForm form = FormOf(text, argument);
+  if (form == LineForm::kLineNumberWith) {
+    RequireExamined();
+    std::string line;
+    number = static_cast<std::int32_t>(std::min<std::uint32_t>(
+        LastMatchingLine(std::string(text.substr(argument)), true, line), static_cast<std::uint32_t>(kNumberLimit)));
+    return true;
+  }
+  if (form != LineForm::kSettingFor) return false;
   RequireExamined();
   const std::string name = SettingName(std::string(text.substr(argument)));
   std::string value;

@@ -69,6 +69,17 @@ TEST_F(TextFileExamination, TextForms) {
       {"C:\\WIN.INI", "SettingFor load", ""},
       {"C:\\WIN.INI", "Line 6", "Wallpaper=(None)"},
       {"C:\\WIN.INI", "LineNumberWith (LOAD)", "error 200"},  // a number, not a text
+      // The last matching line; it must begin with the first word unless disabled lines count.
+      {"C:\\AUTOEXEC.BAT", "LineWith (PATH)", "PATH C:\\DOS;C:\\BIN"},
+      {"C:\\AUTOEXEC.BAT", "LineWith (PATH=)", ""},
+      {"C:\\AUTOEXEC.BAT", "LineWith (PATH=) IncludeDisabled", "SET PATH=C:\\DOS"},
+      {"C:\\AUTOEXEC.BAT", "LineWith(PATH, C:\\BIN)", "PATH C:\\DOS;C:\\BIN"},  // words trimmed
+      {"C:\\AUTOEXEC.BAT", "LineWith PROMPT", "PROMPT $p$g"},  // one word without parentheses
+      {"C:\\CONFIG.SYS", "LineWith (device, \"himem\")", "DEVICE=C:\\DOS\\HIMEM.SYS"},
+      {"C:\\CONFIG.SYS", "LineWith (DEVICE, EMM386)", ""},
+      {"C:\\CONFIG.SYS", "LineWith (DEVICE, EMM386) includedisabled", "REM DEVICE=C:\\DOS\\EMM386.EXE"},
+      {"C:\\WIN.INI", "LineWith (run) NoInquiry", "run= clock.exe"},
+      {"C:\\WIN.INI", "LineWithout (run)", "LineWithout (run)"},
       // Only the whole words are functions.
       {"C:\\CONFIG.SYS", "Lines copied", "Lines copied"},
       {"C:\\CONFIG.SYS", "Linear", "Linear"},
@@ -86,6 +97,12 @@ TEST_F(TextFileExamination, NumberForms) {
       {"C:\\CONFIG.SYS", "SettingFor STACKS", "0"},
       {"C:\\CONFIG.SYS", "Line 3", "not a function"},
       {"C:\\CONFIG.SYS", "Settingfor   files", "30"},
+      {"C:\\CONFIG.SYS", "LineNumberWith (DEVICE, HIMEM)", "1"},
+      {"C:\\CONFIG.SYS", "LineNumberWith (EMM386)", "0"},
+      {"C:\\CONFIG.SYS", "LineNumberWith (EMM386) IncludeDisabled", "2"},
+      {"C:\\CONFIG.SYS", "LineNumberWith (FILES)", "6"},  // FILESHIGH begins with FILES too
+      {"C:\\CONFIG.SYS", "LineNumberWith (SHELL, COMMAND.COM   /P)", "7"},  // the words' blanks collapsed
+      {"C:\\CONFIG.SYS", "LineWith (SHELL)", "not a function"},
   };
   for (const TextCase& c : cases) {
     ASSERT_EQ(Value(c.file, "x"), "x");
@@ -156,7 +173,8 @@ TEST_F(TextFileExamination, BothStoragePathsGiveTheSameAnswers) {
     bytes += "REM" + std::string(size - bytes.size() - 5, '.') + "\r\n";
     return bytes;
   };
-  const char* expressions[] = {"Line 1", "Line 7", "Line 170", "Line 999", "SettingFor FILES", "SettingFor SHELL"};
+  const char* expressions[] = {"Line 1",           "Line 7",           "Line 170",       "Line 999",
+                               "SettingFor FILES", "SettingFor SHELL", "LineWith (REM, EMM)", "LineWith (DEVICE)"};
   std::vector<std::string> answers[2];
   std::uint32_t counts[2] = {};
   for (int i = 0; i < 2; ++i) {

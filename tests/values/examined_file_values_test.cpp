@@ -49,7 +49,9 @@ TEST_F(ExaminedFileValues, AssignmentsOfEachForm) {
       {"C:\\AUTOEXEC.BAT", "[T]", "Line 4", "PATH C:\\DOS;C:\\BIN"},
       {"C:\\WIN.INI", "[T]", "SettingFor Wallpaper", "(None)"},
       {"C:\\WIN.INI", "[T]", "Lines copied", "Lines copied"},
-      {"C:\\WIN.INI", "[N]", "LineNumberWith (LOAD)", "0"},  // not yet a number form
+      {"C:\\WIN.INI", "[N]", "LineNumberWith (LOAD)", "2"},
+      {"C:\\CONFIG.SYS", "[T]", "LineWith (SHELL, COMMAND.COM   /P)", ""},  // a LineWith word keeps its blanks
+      {"C:\\CONFIG.SYS", "[N]", "LineNumberWith (SHELL, COMMAND.COM   /P)", "7"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -57,10 +59,32 @@ TEST_F(ExaminedFileValues, AssignmentsOfEachForm) {
   }
 }
 
+// The words are expanded before they are upper-cased, and the expanded first word is the one a
+// line must begin with.
+TEST_F(ExaminedFileValues, WordsAreExpandedThenUpperCased) {
+  ExamineTextFile("C:\\CONFIG.SYS");
+  ASSERT_EQ(Assign("[T] := device"), "");
+  EXPECT_EQ(Assigned("", "[T]", "LineWith ([T], himem)"), "DEVICE=C:\\DOS\\HIMEM.SYS");
+  ASSERT_EQ(Assign("[T] := emm386"), "");
+  EXPECT_EQ(Assigned("", "[N]", "LineNumberWith ([T]) IncludeDisabled"), "2");
+}
+
+TEST_F(ExaminedFileValues, PathLineNumber) {
+  ExamineTextFile("C:\\AUTOEXEC.BAT");
+  EXPECT_EQ(Expanded("PATHLINENUMBER PATHLINENUMBER"), "4 4");
+  machine.Write("C", "P.BAT", "REM\r\nX\r\nPATH=C:\\A\r\nX\r\nX\r\nX\r\n@ path c:\\b\r\nSET PATH=A=B\r\n");
+  ExamineTextFile("C:\\P.BAT");
+  EXPECT_EQ(Expanded("PATHLINENUMBER"), "7");
+  ForgetTextFile();
+  EXPECT_EQ(Expanded("PATHLINENUMBER"), "0");
+}
+
 TEST_F(ExaminedFileValues, NothingExamined) {
   EXPECT_EQ(Assigned("", "[T]", "Line 3"), "") << "Line is empty, as everywhere";
   EXPECT_EQ(Assigned("", "[T]", "SettingFor FILES"), "error 2133");
   EXPECT_EQ(Assigned("", "[N]", "SettingFor FILES"), "error 2133");
+  EXPECT_EQ(Assigned("", "[T]", "LineWith (PATH)"), "error 2133");
+  EXPECT_EQ(Assigned("", "[N]", "LineNumberWith (PATH)"), "error 2133");
 }
 
 TEST_F(ExaminedFileValues, TextLineCount) {
