@@ -194,6 +194,21 @@ TEST_F(TextFileExamination, BothStoragePathsGiveTheSameAnswers) {
   EXPECT_EQ(line, "FILES=20") << "the copy in memory is what was examined";
 }
 
+// The option words after a word list belong to the function: a running Modify block's switches
+// stay as they are.
+TEST_F(TextFileExamination, OptionWordsLeaveTheModifySwitchesAlone) {
+  SystemFileEditState.IncludeDisabled = 0;
+  SystemFileEditState.Quietly = 1;
+  SystemFileEditState.BackupWanted = 1;
+  SystemFileEditState.CloneFile = 1;
+  EXPECT_EQ(Value("C:\\AUTOEXEC.BAT", "LineWith (PATH=) NoInquiry IncludeDisabled NoBackup NoClone"), "SET PATH=C:\\DOS");
+  EXPECT_EQ(SystemFileEditState.NoInquiry, 0);
+  EXPECT_EQ(SystemFileEditState.IncludeDisabled, 0);
+  EXPECT_EQ(SystemFileEditState.Quietly, 1);
+  EXPECT_EQ(SystemFileEditState.BackupWanted, 1);
+  EXPECT_EQ(SystemFileEditState.CloneFile, 1);
+}
+
 TEST_F(TextFileExamination, WordListMatching) {
   const struct {
     const char* line;
