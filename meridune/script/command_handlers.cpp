@@ -25,6 +25,7 @@
 #include "meridune/system/modify_blocks.h"
 #include "meridune/system/path_commands.h"
 #include "meridune/system/program_commands.h"
+#include "meridune/system/text_file_examination.h"
 
 namespace meridune {
 
@@ -59,10 +60,12 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
       {IndexOf("EndScript"), HandleEndScript},
+      {IndexOf("ExamineTextFile"), HandleExamineTextFile},
       {IndexOf("ExecuteScript"), HandleExecuteScript},
       {IndexOf("Exit"), HandleEndProcedure},
       {IndexOf("ExitToDOS"), HandleExitToDos},
       {IndexOf("ForceError"), HandleForceError},
+      {IndexOf("ForgetTextFile"), HandleForgetTextFile},
       {IndexOf("GetMenuChoice"), HandleGetMenuChoice},
       {IndexOf("GetQuedFiles"), HandleGetQuedFiles},
       {IndexOf("GoTo"), HandleGoTo},

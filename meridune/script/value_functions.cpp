@@ -13,7 +13,7 @@
 #include "meridune/script/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/script/text_file_examination.h"
+#include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/drive_queries.h"

@@ -144,22 +144,17 @@ void RunBootFileBlock(std::uint16_t kind, std::uint16_t inProgress, std::uint16_
 ModifyMenuRunner RunModifyMenu = BypassMenu;
 ModifyFieldInput InputModifyField = KeepField;
 
-void ParseModifyOptions(std::string text) {
-  SystemFileEditStateRecord& s = SystemFileEditState;
-  s.IncludeDisabled = 0;
-  s.Quietly = 0;
-  s.BackupWanted = 1;
-  ExpandText(text);
+ModifyOptionWords TakeModifyOptions(std::string& text) {
+  ModifyOptionWords found;
   const struct {
     std::string_view Word;
-    std::uint8_t SystemFileEditStateRecord::*Switch;
-    std::uint8_t Value;
+    bool ModifyOptionWords::*Switch;
   } options[] = {
-      {"Quietly", &SystemFileEditStateRecord::Quietly, 1},
-      {"NoBackup", &SystemFileEditStateRecord::BackupWanted, 0},
-      {"NoInquiry", &SystemFileEditStateRecord::NoInquiry, 1},
-      {"IncludeDisabled", &SystemFileEditStateRecord::IncludeDisabled, 1},
-      {"NoClone", &SystemFileEditStateRecord::CloneFile, 0},
+      {"Quietly", &ModifyOptionWords::Quietly},
+      {"NoBackup", &ModifyOptionWords::NoBackup},
+      {"NoInquiry", &ModifyOptionWords::NoInquiry},
+      {"IncludeDisabled", &ModifyOptionWords::IncludeDisabled},
+      {"NoClone", &ModifyOptionWords::NoClone},
   };
   for (bool removed = true; removed;) {
     removed = false;
@@ -169,10 +164,22 @@ void ParseModifyOptions(std::string text) {
         continue;
       text.resize(text.size() - option.Word.size());
       while (!text.empty() && IsBlank(text.back())) text.pop_back();
-      s.*option.Switch = option.Value;
+      found.*option.Switch = true;
       removed = true;
     }
   }
+  return found;
+}
+
+void ParseModifyOptions(std::string text) {
+  SystemFileEditStateRecord& s = SystemFileEditState;
+  ExpandText(text);
+  const ModifyOptionWords options = TakeModifyOptions(text);
+  s.IncludeDisabled = options.IncludeDisabled ? 1 : 0;
+  s.Quietly = options.Quietly ? 1 : 0;
+  s.BackupWanted = options.NoBackup ? 0 : 1;
+  if (options.NoInquiry) s.NoInquiry = 1;
+  if (options.NoClone) s.CloneFile = 0;
   // A case selector ("=2:") before the command is no word of the statement.
   std::size_t p = 0;
   if (!text.empty() && text[0] == '=') {

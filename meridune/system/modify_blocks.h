@@ -18,8 +18,15 @@ using ModifyFieldInput = void (*)(int row, int column, std::string_view style, c
 extern ModifyMenuRunner RunModifyMenu;
 extern ModifyFieldInput InputModifyField;
 
-// The options at the end of the Modify statement's text (expanded): Quietly, NoBackup, NoInquiry,
-// IncludeDisabled and NoClone; FileArgument is its second word.
+// The option words at the end of a text (Quietly, NoBackup, NoInquiry, IncludeDisabled, NoClone,
+// any order and case), cut off it with the white space before each. Nothing else changes, so the
+// text-file functions can read them too.
+struct ModifyOptionWords {
+  bool Quietly = false, NoBackup = false, NoInquiry = false, IncludeDisabled = false, NoClone = false;
+};
+ModifyOptionWords TakeModifyOptions(std::string& text);
+// The options at the end of the Modify statement's text (expanded) set the block's switches;
+// FileArgument is its second word.
 void ParseModifyOptions(std::string text);
 // 0 modify, 1 example files, 2 bypass.
 int DecideModifyMode();
