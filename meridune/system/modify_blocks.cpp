@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "meridune/screen/input_fields.h"
+#include "meridune/screen/menus.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
@@ -39,11 +41,11 @@ constexpr std::size_t DeviceRows = 10;
 constexpr std::size_t ConfigLineLimit = 255;
 constexpr std::uint32_t ConfigSizeLimit = 65536;
 
-int BypassMenu(int, int, std::string_view, const std::vector<std::string>&, const std::vector<std::vector<std::string>>&,
-               int) {
-  return BypassItem;
+int RunPlainMenu(int column, int row, std::string_view style, const std::vector<std::string>& texts, int initial) {
+  std::vector<MenuChoiceItem> items;
+  for (const std::string& text : texts) items.push_back({text, {}, {}});
+  return RunMenu(column, row, style, items, initial);
 }
-void KeepField(int, int, std::string_view, const std::vector<std::string>&, std::string&, int, bool) {}
 
 struct BootFile {
   std::uint16_t Kind;
@@ -141,8 +143,8 @@ void RunBootFileBlock(std::uint16_t kind, std::uint16_t inProgress, std::uint16_
 
 }  // namespace
 
-ModifyMenuRunner RunModifyMenu = BypassMenu;
-ModifyFieldInput InputModifyField = KeepField;
+ModifyMenuRunner RunModifyMenu = RunPlainMenu;
+ModifyFieldInput InputModifyField = InputText;
 
 void ParseModifyOptions(std::string text) {
   SystemFileEditStateRecord& s = SystemFileEditState;
@@ -198,7 +200,7 @@ int DecideModifyMode() {
       MessageTextLines(101, {planned(BootFiles[0]), planned(BootFiles[1]), planned(BootFiles[2])});
   if (s.ModifyMode == ModeUndecided) {
     OpenMessageBox(2, -1, question, Screen.PopupAttr);
-    const int item = RunModifyMenu(-1, 19, "NONE", MessageTextLines(211), {}, 1);
+    const int item = RunModifyMenu(-1, 19, "NONE", MessageTextLines(211), 1);
     PopWindow();
     // Esc leaves the menu without an answer: this block changes nothing, and the question comes
     // again at the next one.

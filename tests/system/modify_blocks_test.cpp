@@ -38,8 +38,7 @@ int MenuCalls = 0;
 std::vector<std::string> FieldPrompts;
 std::vector<std::string> FieldTyping;  // replaces the field's text in turn; none left: kept
 
-int AnswerMenu(int, int, std::string_view, const std::vector<std::string>& items,
-               const std::vector<std::vector<std::string>>&, int) {
+int AnswerMenu(int, int, std::string_view, const std::vector<std::string>& items, int) {
   EXPECT_EQ(items.size(), 3u);
   const int answer = MenuCalls < static_cast<int>(MenuAnswers.size()) ? MenuAnswers[MenuCalls] : 3;
   ++MenuCalls;
@@ -72,6 +71,8 @@ class ModifyBlocks : public FileServicesTest {
     machine->Write("C", "STARTUP.CMD", "start\r\n");
   }
   void TearDown() override {
+    RunModifyMenu = savedMenu_;
+    InputModifyField = savedField_;
     EditOperations = savedOperations_;
     FreeEditLines();
     FileServicesTest::TearDown();
@@ -93,6 +94,8 @@ class ModifyBlocks : public FileServicesTest {
   }
 
   std::array<EditOperation, EditOperationWords.size()> savedOperations_{};
+  ModifyMenuRunner savedMenu_ = RunModifyMenu;
+  ModifyFieldInput savedField_ = InputModifyField;
 };
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
@@ -123,6 +126,24 @@ TEST_F(ModifyBlocks, ModifyAsksOnceAndBacksUpEachBootFileOnce) {
   EXPECT_GE(WaitShowing("C:\\CONFIG.01."), 0);
   EXPECT_GE(WaitShowing("C:\\AUTOEXEC.01."), 0);
   EXPECT_EQ(waits_.size(), 2u);
+}
+
+// With the real menu and input fields: the question over message 101, the first item chosen
+// with Enter, the boot drive and CONFIG.SYS's path taken as proposed.
+TEST_F(ModifyBlocks, TheQuestionOnTheScreen) {
+  RunModifyMenu = savedMenu_;
+  InputModifyField = savedField_;
+  Keys({kEnterWord, kEnterWord, kEnterWord, kEnterWord});
+  EXPECT_EQ(Run(Block("ModifyConfigSys", "EndModifyConfigSys")), 0);
+  ASSERT_EQ(waits_.size(), 4u);
+  EXPECT_GE(RowWith(waits_[0], "HOW SHALL WE HANDLE IT?"), 0);
+  EXPECT_GE(RowWith(waits_[0], "Go ahead and modify"), 0);
+  EXPECT_GE(RowWith(waits_[0], " CONFIG.SYS "), 0);
+  EXPECT_LT(RowWith(waits_[0], "AUTOEXEC.BAT"), 0);
+  EXPECT_GE(RowWith(waits_[1], "true boot drive"), 0);
+  EXPECT_GE(RowWith(waits_[2], "C:\\CONFIG.SYS"), 0);
+  EXPECT_GE(RowWith(waits_[3], "We saved a backup copy of"), 0);
+  EXPECT_EQ(machine->Read("C", "CONFIG.SYS"), "FILES=20\r\nREM added\r\n");
 }
 
 TEST_F(ModifyBlocks, DecisionsOfTheQuestion) {
