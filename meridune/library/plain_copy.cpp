@@ -112,6 +112,7 @@ void ReadCopyLine(const std::string& line, std::string& pattern, std::string& ta
 
 }  // namespace
 
+void (*ChooseInstallationDriveFor)() = DefaultChoice;
 void (*ChooseInstallationDirectoryFor)() = DefaultChoice;
 
 void ShowCopyWindow(std::string phrase) {

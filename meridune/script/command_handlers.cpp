@@ -15,6 +15,7 @@
 #include "meridune/script/switch_commands.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/file_commands.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/machine_commands.h"
 #include "meridune/system/modify_blocks.h"
@@ -27,11 +28,16 @@ namespace {
 // Handlers plug in here, by command name, as they are built.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
+      {IndexOf("AppendFile"), HandleAppendFile},
       {IndexOf("Beep"), HandleBeep},
+      {IndexOf("BrowseFile"), HandleBrowseFile},
       {IndexOf("ClearScreen"), HandleClearScreen},
+      {IndexOf("CopyFiles"), HandleCopyFiles},
       {IndexOf("DefineDrive"), HandleDefineDrive},
       {IndexOf("DefineVariables"), RunDefineVariables},
       {IndexOf("Delay"), HandleDelay},
+      {IndexOf("DeleteDirectory"), HandleDeleteDirectory},
+      {IndexOf("DeleteFiles"), HandleDeleteFiles},
       {IndexOf("Do"), HandleDo},
       {IndexOf("DOSCommand"), HandleRun},
       {IndexOf("Else"), HandleElse},

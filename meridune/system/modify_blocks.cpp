@@ -16,6 +16,7 @@
 #include "meridune/script/exit_script.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
@@ -166,11 +167,8 @@ void ParseModifyOptions(std::string text) {
   for (bool removed = true; removed;) {
     removed = false;
     for (const auto& option : options) {
-      if (text.size() < option.Word.size() ||
-          !EqualsNoCase(std::string_view(text).substr(text.size() - option.Word.size()), option.Word))
-        continue;
-      text.resize(text.size() - option.Word.size());
-      while (!text.empty() && IsBlank(text.back())) text.pop_back();
+      // A word of its own: "ModifyTextFile C:\TOOLS\NOBACKUP" names a file.
+      if (!TakeTrailingWord(text, option.Word)) continue;
       s.*option.Switch = option.Value;
       removed = true;
     }

@@ -78,15 +78,7 @@ class ModifyBlocks : public FileServicesTest {
     FileServicesTest::TearDown();
   }
 
-  // Compiles and runs lines as the main script ending with "EndScript Quietly"; the exit code.
-  int Run(std::vector<std::string> lines) {
-    lines.push_back("EndScript Quietly");
-    ScriptPosition.ListHead = test::BuildList(lines);
-    const int compiled = ExitCodeOf([] { CompileScript(); });
-    EXPECT_EQ(compiled, -1) << console_;
-    if (compiled != -1) return compiled;
-    return ExitCodeOf([] { RunScript(); });
-  }
+  int Run(std::vector<std::string> lines) { return RunLines(std::move(lines)); }
 
   static std::vector<std::string> Block(const std::string& statement, const std::string& closer,
                                         const std::string& added = "REM added") {
@@ -417,7 +409,9 @@ TEST_F(ModifyBlocks, OptionWords) {
   } cases[] = {
       {"ModifyTextFile C:\\A.INI", "C:\\A.INI", 0, 1, 0, 0, 1},
       {"ModifyTextFile C:\\\\A.INI quietly NOBACKUP", "C:\\A.INI", 1, 0, 0, 0, 1},
-      {"ModifyTextFile C:\\A.INI NoCloneIncludeDisabled NoInquiry", "C:\\A.INI", 0, 1, 1, 1, 0},
+      {"ModifyTextFile C:\\A.INI NoClone IncludeDisabled NoInquiry", "C:\\A.INI", 0, 1, 1, 1, 0},
+      {"ModifyTextFile C:\\TOOLS\\NOBACKUP", "C:\\TOOLS\\NOBACKUP", 0, 1, 0, 0, 1},  // a word of its own only
+      {"ModifyTextFile C:\\A.INI XNoClone", "C:\\A.INI", 0, 1, 0, 0, 1},
       {"=2: ModifyTextFile C:\\B.INI Quietly", "C:\\B.INI", 1, 1, 0, 0, 1},
       {"ModifyConfigSys NoBackup", "", 0, 0, 0, 0, 1},
   };
