@@ -8,8 +8,8 @@
 namespace meridune {
 
 // The user chooses the installation drive and [InstallationDirectory] when a CopyFiles block has
-// no target; the installation choice answers them, with no space requirement. Until it is there
-// nothing is chosen.
+// no target, with no space requirement (ChooseInstallationDrive and ChooseInstallationDirectory);
+// tests put recording ones here.
 extern void (*ChooseInstallationDriveFor)();
 extern void (*ChooseInstallationDirectoryFor)();
 

@@ -5,6 +5,7 @@
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/media_commands.h"
 #include "meridune/library/queue_commands.h"
+#include "meridune/screen/dialog_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/button_bindings.h"
@@ -28,6 +29,11 @@ namespace {
 // Handlers plug in here, by command name, as they are built.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
+      {IndexOf(".C"), HandleDotCommand},
+      {IndexOf(".I"), HandleDotCommand},
+      {IndexOf(".L"), HandleDotCommand},
+      {IndexOf(".R"), HandleDotCommand},
+      {IndexOf(".T"), HandleDotCommand},
       {IndexOf("AppendFile"), HandleAppendFile},
       {IndexOf("Beep"), HandleBeep},
       {IndexOf("BrowseFile"), HandleBrowseFile},
@@ -38,6 +44,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("Delay"), HandleDelay},
       {IndexOf("DeleteDirectory"), HandleDeleteDirectory},
       {IndexOf("DeleteFiles"), HandleDeleteFiles},
+      {IndexOf("Dialog"), HandleDialog},
       {IndexOf("Do"), HandleDo},
       {IndexOf("DOSCommand"), HandleRun},
       {IndexOf("Else"), HandleElse},
@@ -96,6 +103,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetTraceMode"), HandleSetTraceMode},
       {IndexOf("SetExpansionOverride"), HandleSetExpansionOverride},
       {IndexOf("SoLong"), HandleEndScript},
+      {IndexOf("TextBox"), HandleTextBox},
       {IndexOf("Speak"), HandleSpeak},
       {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
       {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},
