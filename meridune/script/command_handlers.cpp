@@ -19,6 +19,7 @@
 #include "meridune/script/switch_commands.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/file_commands.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/installation_commands.h"
 #include "meridune/system/machine_commands.h"
@@ -41,9 +42,12 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf(".L"), HandleDotCommand},
       {IndexOf(".R"), HandleDotCommand},
       {IndexOf(".T"), HandleDotCommand},
+      {IndexOf("AppendFile"), HandleAppendFile},
       {IndexOf("Beep"), HandleBeep},
+      {IndexOf("BrowseFile"), HandleBrowseFile},
       {IndexOf("ChangeDirectoryTo"), HandleChangeDirectoryTo},
       {IndexOf("ClearScreen"), HandleClearScreen},
+      {IndexOf("CopyFiles"), HandleCopyFiles},
       {IndexOf("CreateDirectoryIfNecessary"), HandleCreateDirectoryIfNecessary},
       {IndexOf("CreateFile"), HandleCreateFile},
       {IndexOf("DecrementNumber"), HandleDecrementNumber},
@@ -51,6 +55,8 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("DefineDrive"), HandleDefineDrive},
       {IndexOf("DefineVariables"), RunDefineVariables},
       {IndexOf("Delay"), HandleDelay},
+      {IndexOf("DeleteDirectory"), HandleDeleteDirectory},
+      {IndexOf("DeleteFiles"), HandleDeleteFiles},
       {IndexOf("DetermineInstallationDirectory"), HandleDetermineInstallationDirectory},
       {IndexOf("DetermineInstallationDrive"), HandleDetermineInstallationDrive},
       {IndexOf("DirectoryInquiry"), HandleDirectoryInquiry},

@@ -9,10 +9,10 @@ namespace meridune {
 
 inline constexpr int ModifyModeWordError = 116;
 
-// The decision menu and the input field of the questions. They come with the menus and input
-// fields; until then the menu answers "Bypass these changes" and a field keeps its text.
+// The decision menu (RunMenu with plain items) and the input field of the questions (InputText);
+// tests put recording ones here.
 using ModifyMenuRunner = int (*)(int column, int row, std::string_view style, const std::vector<std::string>& items,
-                                 const std::vector<std::vector<std::string>>& descriptions, int initial);
+                                 int initial);
 using ModifyFieldInput = void (*)(int row, int column, std::string_view style, const std::vector<std::string>& prompt,
                                   std::string& text, int length, bool upperCase);
 extern ModifyMenuRunner RunModifyMenu;
