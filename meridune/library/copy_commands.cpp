@@ -1,8 +1,10 @@
 #include "meridune/library/copy_commands.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "meridune/library/plain_copy.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
@@ -70,5 +72,7 @@ void HandleGetQuedFiles() {
   }
   RunQueuedFilesOf();
 }
+
+void HandleOpenCopyWindow() { ShowCopyWindow(HasArgument(0) ? std::string(ArgumentRest(0)) : "none"); }
 
 }  // namespace meridune

@@ -19,5 +19,7 @@ using QueuedFilesRunner = void (*)();
 extern QueuedFilesRunner RunQueuedFilesOf;
 
 void HandleGetQuedFiles();
+// OpenCopyWindow [colour phrase]: the copy window in the phrase's colours, or in 07h.
+void HandleOpenCopyWindow();
 
 }  // namespace meridune

@@ -5,6 +5,7 @@
 #include "meridune/screen/keys.h"
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/message_boxes.h"
+#include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_setters.h"
 #include "meridune/screen/text_routines.h"
@@ -13,6 +14,7 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/language_module.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/windowing_state.h"
@@ -51,6 +53,18 @@ void HandlePopUp() {
   std::vector<std::string> lines;
   for (const std::string& piece : WrapLine(text, MessageWidth())) lines.push_back(".c" + piece);
   ShowAttentionBoxAndWait(lines);
+}
+
+// The cursor to a real position: CENTER and WHERENOW name none here.
+void HandleGoToXY() {
+  if (!HasArgument(0)) ReportScriptError(116, ScriptPosition.CurrentLine + 1);
+  std::string text(ArgumentRest(0));
+  ExpandText(text);
+  if (!IsXyPosition(text)) ReportScriptError(116, ScriptPosition.CurrentLine + 1);
+  int column = 0, row = 0;
+  ParseXyPosition(text, column, row);
+  if (column < 1 || row < 1) ReportScriptError(BadPositionError, ScriptPosition.CurrentLine + 1);
+  MoveCursorTo(column, row);
 }
 
 void HandleSetAttentionAttrTo() { SetAttentionAttr(Argument()); }

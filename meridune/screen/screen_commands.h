@@ -5,6 +5,7 @@
 namespace meridune {
 
 void HandleClearScreen();
+void HandleGoToXY();
 void HandlePopUp();
 void HandlePressAnyKey();
 void HandleSetAttentionAttrTo();

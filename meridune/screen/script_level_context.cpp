@@ -31,6 +31,7 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.MonoMenuAttr, Screen.MonoMenuAttr);
   move(r.ShadowsOn, Screen.ShadowsOn);
   move(r.CheckMarks, RunSettings.CheckMarks);
+  move(r.DirectoryInquiry, RunSettings.DirectoryInquiry);
   move(r.EscEndsInput, InputSwitches.EscEndsInput);
   move(r.Monochrome, RunSettings.ForceMonochrome);
   std::uint8_t oneMoment = ScreenRunState.OneMomentOn ? 1 : 0;

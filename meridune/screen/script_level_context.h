@@ -17,6 +17,7 @@ struct ScriptLevelRecord {
                 ShadowAttr = 0, MonoMenuAttr = 0;
   int16_t ShadowsOn = 0;
   std::uint8_t CheckMarks = 0;
+  std::uint8_t DirectoryInquiry = 0;
   std::uint8_t EscEndsInput = 0;
   std::uint8_t Monochrome = 0;
   std::uint8_t OneMoment = 0;

@@ -51,6 +51,9 @@ struct RunSettingsRecord {
   std::uint8_t CheckMarks = 1;      // SetCheckMarks: a single-choice menu marks its highlighted item
   std::uint8_t SoundOn = 1;         // SetSound: Beep sounds; kept per script level
   std::string InstallationLogName;  // SetLogFileTo; at most kLogFileNameLimit characters
+  // Stored for scripts that set them; nothing in the engine depends on them.
+  std::uint8_t CreateDirectorySignal = 1;  // SetCreateDirectorySignal
+  std::uint8_t DirectoryInquiry = 1;       // DirectoryInquiry; kept per script level
 };
 
 // The field that holds the installation log's name keeps this many characters.

@@ -17,6 +17,7 @@
 #include "meridune/script/nested_level.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
+#include "meridune/script/support_information.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/variables.h"
@@ -123,6 +124,7 @@ void ReportScriptError(int errorNumber, int line) {
     // The box the failing statement had open goes with it.
     PopWindow();
     Screen.PopupAttr = Screen.AttentionAttr;
+    if (SupportInformation.Given) ShowMessageAndWait(-1, -1, "NONE", SupportInformation.Lines);
   } else {
     PrintMessageLines(lines);
     // Nested levels run only once the windows are up; without them no key is asked for there.

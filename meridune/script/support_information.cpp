@@ -1,6 +1,8 @@
 #include "meridune/script/support_information.h"
 
 #include "meridune/screen/message_boxes.h"
+#include "meridune/script/command_table.h"
+#include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
@@ -12,6 +14,7 @@ SupportInformationRecord SupportInformation;
 namespace {
 
 constexpr int kNoSupportInformation = 172;
+constexpr int kTooManyLines = 212;
 
 }  // namespace
 
@@ -28,5 +31,18 @@ void ShowSupportInformation() {
 }
 
 void HandleForceError() { ShowSupportInformation(); }
+
+void HandleSetSupportInformation() {
+  constexpr std::uint16_t closer = IndexOf("EndSetSupportInformation");
+  // Read whole before it replaces anything: a block that fails keeps the earlier lines.
+  std::vector<std::string> lines;
+  for (const StatementNode* node = ScriptPosition.CurrentStatement->Next; node && node->CommandIndex != closer;
+       node = node->Next) {
+    if (lines.size() == kSupportLineLimit) ReportScriptError(kTooManyLines, ScriptPosition.CurrentLine + 1);
+    lines.push_back(node->Text && !node->Text->empty() ? *node->Text : " ");
+  }
+  if (!lines.empty()) SupportInformation = {std::move(lines), true};
+  SkipToCommand(closer);
+}
 
 }  // namespace meridune

@@ -22,5 +22,8 @@ extern SupportInformationRecord SupportInformation;
 void ShowSupportInformation();
 
 void HandleForceError();
+// SetSupportInformation ... EndSetSupportInformation: the block's lines become the support
+// information; an empty block keeps what there was. Script error 212 at an eleventh line.
+void HandleSetSupportInformation();
 
 }  // namespace meridune

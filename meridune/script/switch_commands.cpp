@@ -1,57 +1,62 @@
 #include "meridune/script/switch_commands.h"
 
-#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "meridune/screen/main_screen.h"
+#include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
+#include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/system/file_switches.h"
 
 namespace meridune {
 
 namespace {
 
 constexpr int kArgumentMissing = 163;
+constexpr int kUnknownWord = 116;
 constexpr int kTextTooLong = 199;
 
 [[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
-// A switch set by the whole rest of the line: the first word sets it to 1, the second to 0.
-struct SwitchChoice {
-  std::string_view On;
-  std::string_view Off;
-  int MissingError;
-  int OtherError;
-};
-
-void SetSwitch(std::uint8_t& setting, const SwitchChoice& choice) {
-  if (!HasArgument(0)) Fail(choice.MissingError);
-  const std::string_view word = ArgumentRest(0);
-  if (EqualsNoCase(word, choice.On)) {
-    setting = 1;
-  } else if (EqualsNoCase(word, choice.Off)) {
-    setting = 0;
-  } else {
-    Fail(choice.OtherError);
+// The index of the word that the whole rest of the line equals (any case). A missing argument is
+// the first error, any other text the second: the setting is then left as it was.
+std::size_t ChoiceOf(std::initializer_list<std::string_view> words, int missingError, int otherError) {
+  if (!HasArgument(0)) Fail(missingError);
+  const std::string_view argument = ArgumentRest(0);
+  std::size_t index = 0;
+  for (std::string_view word : words) {
+    if (EqualsNoCase(argument, word)) return index;
+    ++index;
   }
+  Fail(otherError);
 }
+
+// on sets the switch to 1, off to 0.
+void SetSwitch(std::uint8_t& setting, std::string_view on, std::string_view off, int missingError, int otherError) {
+  setting = ChoiceOf({off, on}, missingError, otherError) == 1 ? 1 : 0;
+}
+
+void SetOnOff(std::uint8_t& setting) { SetSwitch(setting, "on", "off", kArgumentMissing, kUnknownWord); }
 
 }  // namespace
 
-void HandleLogging() { SetSwitch(RunSettings.LoggingOn, {"ON", "OFF", 116, 116}); }
-void HandleSetTraceMode() { SetSwitch(RunSettings.TraceOn, {"ON", "OFF", 170, 170}); }
-void HandleSetBetaTestMode() { SetSwitch(RunSettings.BetaTestMode, {"ON", "OFF", 167, 173}); }
-void HandleSetDisplayModeTo() { SetSwitch(RunSettings.CuaDisplayMode, {"CUA", "Text", 146, 146}); }
-void HandleSetSound() { SetSwitch(RunSettings.SoundOn, {"on", "off", 169, 14}); }
+void HandleLogging() { SetSwitch(RunSettings.LoggingOn, "ON", "OFF", 116, 116); }
+void HandleSetTraceMode() { SetSwitch(RunSettings.TraceOn, "ON", "OFF", 170, 170); }
+void HandleSetBetaTestMode() { SetSwitch(RunSettings.BetaTestMode, "ON", "OFF", 167, 173); }
+void HandleSetDisplayModeTo() { SetSwitch(RunSettings.CuaDisplayMode, "CUA", "Text", 146, 146); }
+void HandleSetSound() { SetSwitch(RunSettings.SoundOn, "on", "off", 169, 14); }
 
 // -C fixed the video path for the whole run: the command is passed over unread.
 void HandleSetDirectVideo() {
   if (RunSettings.ScriptVideoLocked) return;
-  SetSwitch(RunSettings.DirectVideo, {"ON", "OFF", 146, 146});
+  SetSwitch(RunSettings.DirectVideo, "ON", "OFF", 146, 146);
 }
 
 // A name cut to fit the field would log into another file: a longer one is refused.
@@ -62,5 +67,29 @@ void HandleSetLogFileTo() {
   if (name.size() > kLogFileNameLimit) Fail(kTextTooLong);
   RunSettings.InstallationLogName = name;
 }
+
+void HandleSetAllowEscape() { SetOnOff(RunSettings.AllowEscape); }
+void HandleSetAllowExit() { SetOnOff(RunSettings.AllowExit); }
+void HandleSetCheckMarks() { SetOnOff(RunSettings.CheckMarks); }
+void HandleSetCreateDirectorySignal() { SetOnOff(RunSettings.CreateDirectorySignal); }
+void HandleSetReadOnlyInquiry() { SetOnOff(FileSwitches.ReadOnlyInquiry); }
+void HandleDirectoryInquiry() { SetOnOff(RunSettings.DirectoryInquiry); }
+
+void HandleSetClearScreenOnExit() {
+  ScreenRunState.ClearScreenOnExit = ChoiceOf({"off", "on"}, kArgumentMissing, kUnknownWord) == 1;
+}
+
+void HandleSetBackupModeTo() {
+  SystemFileEditState.BackupMode =
+      ChoiceOf({"sequential", "bak"}, kArgumentMissing, kUnknownWord) == 1 ? BackupBak : BackupSequential;
+}
+
+void HandleSetCompletionStatusTo() {
+  CompletionStatus =
+      static_cast<std::uint8_t>(ChoiceOf({"dontcare", "unfinished", "finished"}, kArgumentMissing, kUnknownWord));
+}
+
+// Any words after it are passed over.
+void HandleNoSysFileConfirmation() { SystemFileEditState.SysFileConfirmation = 0; }
 
 }  // namespace meridune

@@ -11,4 +11,15 @@ void HandleSetDisplayModeTo();
 void HandleSetSound();
 void HandleSetLogFileTo();
 
+void HandleSetAllowEscape();
+void HandleSetAllowExit();
+void HandleSetCheckMarks();
+void HandleSetClearScreenOnExit();
+void HandleSetCreateDirectorySignal();
+void HandleSetReadOnlyInquiry();
+void HandleDirectoryInquiry();
+void HandleSetBackupModeTo();
+void HandleSetCompletionStatusTo();
+void HandleNoSysFileConfirmation();
+
 }  // namespace meridune

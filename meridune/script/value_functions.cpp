@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "meridune/library/directory_pages.h"
+#include "meridune/library/file_queue.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/message_text.h"
@@ -10,7 +12,8 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/script/text_file_examination.h"
+#include "meridune/script/text_expansion.h"
+#include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/drive_queries.h"
@@ -21,14 +24,6 @@
 #include "platform/dos/dos.h"
 
 namespace meridune {
-
-// The library is not built yet: there are no groups and no temporary directory.
-ValueSourcesRecord ValueSources = {
-    GetFileSize,
-    [](std::string_view) -> std::int32_t { return 0; },
-    MakeBackupName,
-    [](std::int32_t) { return std::string(); },
-};
 
 namespace {
 
@@ -137,7 +132,7 @@ Replacement BackupNameFor(const Found& f) {
   std::string rest = f.Upper.substr(f.NameEnd);
   CollapseBlanks(rest);
   const std::size_t word = rest.find(' ');
-  std::string value = ValueSources.BackupNameFor(std::string_view(rest).substr(0, word));
+  std::string value = MakeBackupName(std::string_view(rest).substr(0, word));
   if (word != std::string::npos) value += rest.substr(word);
   return {value, f.Piece.size(), Layout::B};
 }
@@ -148,12 +143,13 @@ std::string_view RestArgument(const Found& f) {
   return std::string_view(f.Piece).substr(std::min(f.NameEnd + 1, f.Piece.size()));
 }
 
-Replacement TempDirectory(const Found& f) {
+Replacement TempDirectoryValue(const Found& f) {
   std::size_t p = SkipBlanks(f.Piece, f.NameEnd);
   const std::size_t start = p;
   while (p < f.Piece.size() && p - start < 20 && f.Piece[p] >= '0' && f.Piece[p] <= '9') ++p;
   const std::int32_t bytes = WrappedDecimal(std::string_view(f.Piece).substr(start, p - start), false);
-  return {ValueSources.TempDirectory(bytes), p, Layout::K};
+  MakeTempDirectory(bytes);
+  return {TempDirectory.Path, p, Layout::K};
 }
 
 Replacement PathLineNumber(const Found& f) {
@@ -210,18 +206,18 @@ const std::array<ValueFunction, 32> kValueFunctions = {{
     {"OSVERSION", "", [](const Found& f) { return Plain(f, DosVersionText()); }},
     {"PATHLINENUMBER", "", PathLineNumber},
     {"QUESIZE", "",
-     [](const Found& f) { return Plain(f, Decimal(static_cast<std::int32_t>(SystemValues.QueuedTotalSize)), Layout::W); }},
+     [](const Found& f) { return Plain(f, Decimal(QueueRequiredSpace()), Layout::W); }},
     {"SCRIPTERRORCODE", "",
      [](const Found& f) { return Plain(f, Decimal(static_cast<std::int16_t>(ScriptErrorCode))); }},
     {"SIZEOFFILE", "",
-     [](const Found& f) { return Replacement{Decimal(ValueSources.FileSize(RestArgument(f))), f.Piece.size(), Layout::U}; }},
+     [](const Found& f) { return Replacement{Decimal(GetFileSize(RestArgument(f))), f.Piece.size(), Layout::U}; }},
     {"SIZEOFGROUP", "",
      [](const Found& f) {
-       return Replacement{Decimal(ValueSources.SizeOfGroup(RestArgument(f))), f.Piece.size(), Layout::U};
+       return Replacement{Decimal(EvaluateSizeOfGroup(RestArgument(f))), f.Piece.size(), Layout::U};
      }},
     {"SYSTEMDATE", "", [](const Found& f) { return Plain(f, FormattedDate(), Layout::W); }},
     {"SYSTEMTIME", "", [](const Found& f) { return Plain(f, FormattedTime(), Layout::W); }},
-    {"TEMPDIRECTORY", "", TempDirectory},
+    {"TEMPDIRECTORY", "", TempDirectoryValue},
     {"TEXTLINECOUNT", "", [](const Found& f) { return Plain(f, Decimal(ExaminedTextFile.LineCount)); }},
     {"TOTALSPACEONDRIVE", "", [](const Found& f) { return DriveSpace(f, GetDriveTotalSpace); }},
     {"VOLUMELABELOF", "", VolumeLabelOf},
@@ -243,9 +239,30 @@ std::string Rebuilt(const Found& f, const Replacement& r) {
   return text;
 }
 
+// A service that expands its argument once more (SIZEOFGROUP's group list) may meet a value
+// function there, even its own name: that nesting is bounded, like the expansion's own passes.
+constexpr int kMostNestedValueFunctions = 8;
+int NestedValueFunctions = 0;
+
+class NestingGuard {
+ public:
+  NestingGuard() {
+    if (++NestedValueFunctions > kMostNestedValueFunctions) {
+      NestedValueFunctions = 0;
+      ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+    }
+  }
+  ~NestingGuard() {
+    if (NestedValueFunctions > 0) --NestedValueFunctions;
+  }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 }  // namespace
 
 bool ReplaceFirstValueFunction(std::string& piece) {
+  NestingGuard nesting;
   const std::string upper = AsciiUpperCased(piece);
   for (const ValueFunction& function : kValueFunctions) {
     std::string_view name = function.Name;

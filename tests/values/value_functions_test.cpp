@@ -6,6 +6,7 @@
 
 #include "meridune/script/script_errors.h"
 #include "meridune/script/system_variables.h"
+#include "meridune/system/drive_map.h"
 #include "meridune/system/drive_queries.h"
 #include "meridune/system/machine_queries.h"
 #include "platform/bios/clock.h"
@@ -17,28 +18,16 @@
 namespace meridune::test {
 namespace {
 
-std::vector<std::string> Asked;  // what the service stand-ins were asked
-
 class ValueFunctions : public ValuesTest {
  protected:
   void SetUp() override {
     ValuesTest::SetUp();
-    Asked.clear();
-    ValueSources.FileSize = [](std::string_view path) {
-      Asked.emplace_back(path);
-      return std::int32_t{5};
-    };
-    ValueSources.BackupNameFor = [](std::string_view file) {
-      Asked.emplace_back(file);
-      return std::string("C:\\CONFIG.BAK");
-    };
-    ValueSources.TempDirectory = [](std::int32_t bytes) {
-      Asked.push_back(std::to_string(bytes));
-      return std::string("D:\\ISFYZQVO.TWJ");
-    };
     machine.Configure([](pc::machine::MachineConfig& m) { m.environment = {{"PATH", "C:\\DOS"}, {"windir", "C:\\WIN"}}; });
     pc::dos::ResetMemory();  // the master environment block is laid out anew
-    machine.Write("C", "INSTALL/X.DAT", "");
+    machine.Write("C", "INSTALL/X.DAT", "12345");
+    machine.Write("C", "CONFIG.SYS", "FILES=20\r\n");
+    // A warning is answered yes.
+    pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x1559); }, .poll = [] {}});
     CommandLineSlots[0] = "A:\\INSTALL.EXE";
     CommandLineSlots[1] = "on";
     CommandLineSlots[3] = "unreached";
@@ -49,13 +38,12 @@ TEST_F(ValueFunctions, TextAroundTheNameAndTheArgument) {
   DosExitCode = 3;
   DosErrorCode = 129;
   ScriptErrorCode = kDeclinedWarningCode;
-  SystemValues.QueuedTotalSize = 1234;
   const std::pair<const char*, std::string> cases[] = {
       {"x DOSEXITCODE y", "x 3 Y"},
       {"x OSEXITCODE", "x 3"},
       {"DOSERRORCODE/OSERRORCODE", "129/129"},
       {"DOSVERSION OSVERSION", "6.20 6.20"},
-      {"Size SIZEOFFILE c:\\x.dat", "SIZE 5"},
+      {"Size SIZEOFFILE c:\\install\\x.dat", "SIZE 5"},
       {"CommandLineParameterWith x", "A:\\INSTALL.EXE onPARAMETERWITH X"},
       {"free FREESPACEONDRIVE c: left", "free " + std::to_string(GetDriveFreeSpace(3)) + ": LEFT"},
       {"TOTALSPACEONDRIVE\tC", std::to_string(GetDriveTotalSpace(3))},
@@ -69,7 +57,7 @@ TEST_F(ValueFunctions, TextAroundTheNameAndTheArgument) {
       {"at CURRENTDIRECTORY", "at C:\\"},
       {"drive INSTALLATIONDRIVE.", "drive ."},
       {"ScriptErrorCode", "9999"},
-      {"need QUESIZE bytes", "need 1234 bytes"},
+      {"need QUESIZE bytes", "need 0 bytes"},
       {"TEXTLINECOUNT PATHLINENUMBER", "0 0"},
       {"MAINMEMORY", std::to_string(GetBaseMemoryKb())},
       {"xms XMSMEMORYAVAILABLE ext EXTENDEDMEMORYAVAILABLE", "xms " + std::to_string(GetXmsFreeKb()) + " EXT " +
@@ -78,28 +66,29 @@ TEST_F(ValueFunctions, TextAroundTheNameAndTheArgument) {
       {"FREESPACEONDRIVE 1", "error 2005"},
       {"FREESPACEONDRIVE", "error 2005"},
       {"ENVIRONMENTSTRINGFORPATH", "error 2051"},
+      // The group list is expanded again and names the function once more: bounded, not endless.
+      {"SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP "
+       "SIZEOFGROUP 1",
+       "error 2199"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Expanded(text), expected) << text;
 }
 
 TEST_F(ValueFunctions, ArgumentsReachTheServices) {
+  BuildDriveMap();
   const std::pair<const char*, const char*> cases[] = {
-      {"size SIZEOFFILE c:\\Config.Sys", "c:\\Config.Sys"},
-      // At the very end of the piece the argument is empty: nothing past the text is read.
-      {"SIZEOFFILE", ""},
-      {"a BACKUPNAMEFOR   c:\\config.sys   then more", "C:\\CONFIG.SYS"},
-      {"TEMPDIRECTORY 500000\\SWAP", "500000"},
-      // Twenty digits wrap in 32 bits.
-      {"TEMPDIRECTORY 99999999999999999999", "1661992959"},
+      {"a BACKUPNAMEFOR   c:\\config.sys   then more", "A C:\\CONFIG.01 THEN MORE"},
+      {"TEMPDIRECTORY 500000\\swap", "C:\\ISFYZQVO.TWJ\\SWAP"},
+      // The digits wrap in 32 bits: 4294967297 bytes are 1.
+      {"TEMPDIRECTORY 4294967297", "C:\\ISFYZQVO.TWJ"},
+      // At the very end of the piece the file name is empty: nothing past the text is read, and
+      // the missing file is the size query's own warning and error.
+      {"SIZEOFFILE", "error 2171"},
   };
-  for (const auto& [text, asked] : cases) {
-    Asked.clear();
-    Expanded(text);
-    ASSERT_EQ(Asked.size(), 1u) << text;
-    EXPECT_EQ(Asked[0], asked) << text;
-  }
-  EXPECT_EQ(Expanded("a BACKUPNAMEFOR c:\\config.sys then more"), "A C:\\CONFIG.BAK THEN MORE");
-  EXPECT_EQ(Expanded("TEMPDIRECTORY 500000\\swap"), "D:\\ISFYZQVO.TWJ\\SWAP");
+  for (const auto& [text, expected] : cases) EXPECT_EQ(Expanded(text), expected) << text;
+  // Only the name is computed: no backup exists and nothing was deleted.
+  EXPECT_FALSE(machine.Exists("C", "CONFIG.01"));
+  EXPECT_TRUE(machine.Exists("C", "CONFIG.SYS"));
 }
 
 TEST_F(ValueFunctions, DateTimeAndDirectoryForms) {
@@ -126,7 +115,6 @@ TEST_F(ValueFunctions, EmsVersionHasAPointAfterItsFirstDigit) {
 
 TEST_F(ValueFunctions, AnUnreadableLabelWarnsAndGivesNothing) {
   machine.Configure([](pc::machine::MachineConfig& m) { m.drives[2]->label = ""; });
-  pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x1559); }, .poll = [] {}});
   EXPECT_EQ(Expanded("[VOLUMELABELOF C]"), "[]");
   EXPECT_NE(console.find("Cannot read the volume label of drive C"), std::string::npos) << console;
 }

@@ -27,16 +27,11 @@ class ValuesTest : public VariablesTest {
     HardwareProfile.DosMinorTens = 20;
     DosExitCode = 0;
     DosErrorCode = 0;
-    savedSources_ = ValueSources;
     LevelVariables& level0 = VariableTables.Levels[0];
     level0.Numbers = {{"[N]", 7}};
     level0.Directories = {{"[D]", "C:\\OLD", 1}};
     level0.Texts = {{"[T]", "hello", 2}, {"[Sum]", "1+1", 3}};
     level0.Logicals = {{"[L]", 0}};
-  }
-  void TearDown() override {
-    ValueSources = savedSources_;
-    VariablesTest::TearDown();
   }
 
   // text expanded; "error 20nn" when a script error stopped it.
@@ -58,9 +53,6 @@ class ValuesTest : public VariablesTest {
   }
 
   TempMachine machine;
-
- private:
-  ValueSourcesRecord savedSources_{};
 };
 
 }  // namespace meridune::test
