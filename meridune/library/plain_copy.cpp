@@ -22,6 +22,7 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/directory_primitives.h"
+#include "meridune/system/drive_choice.h"
 #include "meridune/system/drive_map.h"
 #include "meridune/system/drive_queries.h"
 #include "meridune/system/file_switches.h"
@@ -43,7 +44,12 @@ constexpr std::uint8_t NormalFiles = 0;
 
 void Warn(const std::string& text) { AskContinueAfterWarning(text, ScriptPosition.CurrentLine + 1); }
 
-void DefaultChoice() {}
+void ChooseDrive() { ChooseInstallationDrive(0, -1, -1); }
+
+void ChooseDirectory() {
+  std::string directory = SystemValues.InstallationDirectory;
+  ChooseInstallationDirectory(directory, 0, -1, -1);
+}
 
 // A warning after which the copy is given up.
 bool Refused(const std::string& text) {
@@ -112,7 +118,8 @@ void ReadCopyLine(const std::string& line, std::string& pattern, std::string& ta
 
 }  // namespace
 
-void (*ChooseInstallationDirectoryFor)() = DefaultChoice;
+void (*ChooseInstallationDriveFor)() = ChooseDrive;
+void (*ChooseInstallationDirectoryFor)() = ChooseDirectory;
 
 void ShowCopyWindow(std::string phrase) {
   const std::uint16_t attr = StartsWithNoCase(phrase, "none") ? NoColourAttr : ParseColourPair(phrase);

@@ -7,8 +7,10 @@
 
 namespace meridune {
 
-// The user chooses [InstallationDirectory] when a CopyFiles block has no target; the installation
-// choice answers it, with no space requirement. Until it is there nothing is chosen.
+// The user chooses the installation drive and [InstallationDirectory] when a CopyFiles block has
+// no target, with no space requirement (ChooseInstallationDrive and ChooseInstallationDirectory);
+// tests put recording ones here.
+extern void (*ChooseInstallationDriveFor)();
 extern void (*ChooseInstallationDirectoryFor)();
 
 // A box at row 14, centred, 69 columns wide and seven rows high, in the colour phrase's attribute

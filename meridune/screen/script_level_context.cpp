@@ -32,7 +32,6 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.ShadowsOn, Screen.ShadowsOn);
   move(r.CheckMarks, RunSettings.CheckMarks);
   move(r.DirectoryInquiry, RunSettings.DirectoryInquiry);
-  move(r.SoundOn, RunSettings.SoundOn);
   move(r.EscEndsInput, InputSwitches.EscEndsInput);
   move(r.Monochrome, RunSettings.ForceMonochrome);
   std::uint8_t oneMoment = ScreenRunState.OneMomentOn ? 1 : 0;
@@ -51,6 +50,7 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.AllowMultiple, MenuOptions.AllowMultiple);
   move(r.ConfirmIfNone, MenuOptions.ConfirmIfNone);
   move(r.PreselectAll, MenuOptions.PreselectAll);
+  move(r.Sound, RunSettings.SoundOn);
 }
 
 ScriptLevelRecord& CurrentRecord() {

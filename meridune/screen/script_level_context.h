@@ -18,7 +18,6 @@ struct ScriptLevelRecord {
   int16_t ShadowsOn = 0;
   std::uint8_t CheckMarks = 0;
   std::uint8_t DirectoryInquiry = 0;
-  std::uint8_t SoundOn = 0;
   std::uint8_t EscEndsInput = 0;
   std::uint8_t Monochrome = 0;
   std::uint8_t OneMoment = 0;
@@ -35,6 +34,7 @@ struct ScriptLevelRecord {
   std::uint8_t CenterEnabled = 0;
   // A procedure that a key starts inside a menu may run a menu of its own.
   bool AllowMultiple = false, ConfirmIfNone = false, PreselectAll = false;
+  std::uint8_t Sound = 0;
 };
 
 inline constexpr int kScriptLevelRecords = 10;

@@ -19,8 +19,6 @@
 
 namespace meridune {
 
-bool TraceModeOn = false;
-
 namespace {
 
 constexpr std::size_t kViewLineLimit = 77;
@@ -125,7 +123,7 @@ void TraceStatement(const std::optional<std::string>& text) {
   if (RunSettings.DebugFlags & kFreeMemoryLine) ShowFreeMemory();
   if (!text) return;
   if (RunSettings.DebugFlags & kStatementLog) LogStatement(*text);
-  if (TraceModeOn) ShowScriptView(*text);
+  if (RunSettings.TraceOn) ShowScriptView(*text);
 }
 
 }  // namespace meridune

@@ -8,9 +8,6 @@
 
 namespace meridune {
 
-// The SetTraceMode switch: each statement is shown in the ScriptView window first.
-extern bool TraceModeOn;
-
 void TraceStatement(const std::optional<std::string>& text);
 
 // The ScriptView window's lines for the statement text on the current line.

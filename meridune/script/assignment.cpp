@@ -8,7 +8,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/script/text_file_examination.h"
+#include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
 
 namespace meridune {
@@ -92,14 +92,6 @@ void EvaluateTextValue(std::string& value) {
     name = name.substr(0, SkipWord(name, 0));
     if (GetVariableType(name) != TextType) ReportVariableTypeError(kNoSuchVariable, name, ScriptPosition.CurrentLine + 1);
     value = VariableTables.AddressText;
-  } else if (BeginsWith(value, "Line")) {
-    // Outside an examined file, and for line 0, the value is empty rather than an error.
-    std::string rest(AfterWord(value, 4));
-    value.clear();
-    if (ExaminedTextFile.Examined) {
-      ExpandText(rest);
-      if (!rest.empty() && rest[0] != '0') GetExaminedLine(value, LenientNumber(rest));
-    }
   } else if (!EvaluateLineFunction(value)) {
     ExpandText(value);
     CutToLimit(value);

@@ -19,12 +19,14 @@
 #include "meridune/script/switch_commands.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/file_commands.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/system/installation_commands.h"
 #include "meridune/system/machine_commands.h"
 #include "meridune/system/modify_blocks.h"
 #include "meridune/system/path_commands.h"
 #include "meridune/system/program_commands.h"
+#include "meridune/system/text_file_examination.h"
 
 namespace meridune {
 
@@ -40,9 +42,12 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf(".L"), HandleDotCommand},
       {IndexOf(".R"), HandleDotCommand},
       {IndexOf(".T"), HandleDotCommand},
+      {IndexOf("AppendFile"), HandleAppendFile},
       {IndexOf("Beep"), HandleBeep},
+      {IndexOf("BrowseFile"), HandleBrowseFile},
       {IndexOf("ChangeDirectoryTo"), HandleChangeDirectoryTo},
       {IndexOf("ClearScreen"), HandleClearScreen},
+      {IndexOf("CopyFiles"), HandleCopyFiles},
       {IndexOf("CreateDirectoryIfNecessary"), HandleCreateDirectoryIfNecessary},
       {IndexOf("CreateFile"), HandleCreateFile},
       {IndexOf("DecrementNumber"), HandleDecrementNumber},
@@ -50,6 +55,8 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("DefineDrive"), HandleDefineDrive},
       {IndexOf("DefineVariables"), RunDefineVariables},
       {IndexOf("Delay"), HandleDelay},
+      {IndexOf("DeleteDirectory"), HandleDeleteDirectory},
+      {IndexOf("DeleteFiles"), HandleDeleteFiles},
       {IndexOf("DetermineInstallationDirectory"), HandleDetermineInstallationDirectory},
       {IndexOf("DetermineInstallationDrive"), HandleDetermineInstallationDrive},
       {IndexOf("DirectoryInquiry"), HandleDirectoryInquiry},
@@ -59,10 +66,12 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("Else"), HandleElse},
       {IndexOf("EndProcedure"), HandleEndProcedure},
       {IndexOf("EndScript"), HandleEndScript},
+      {IndexOf("ExamineTextFile"), HandleExamineTextFile},
       {IndexOf("ExecuteScript"), HandleExecuteScript},
       {IndexOf("Exit"), HandleEndProcedure},
       {IndexOf("ExitToDOS"), HandleExitToDos},
       {IndexOf("ForceError"), HandleForceError},
+      {IndexOf("ForgetTextFile"), HandleForgetTextFile},
       {IndexOf("GetMenuChoice"), HandleGetMenuChoice},
       {IndexOf("GetQuedFiles"), HandleGetQuedFiles},
       {IndexOf("GoTo"), HandleGoTo},

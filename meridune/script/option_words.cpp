@@ -87,4 +87,15 @@ int ParseNumberWord(std::string_view text) {
   return wordEnds && value < 32768 ? value : 0;
 }
 
+bool TakeTrailingWord(std::string& text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  const std::size_t start = text.size() - word.size();
+  if (!EqualsNoCase(std::string_view(text).substr(start), word)) return false;
+  if (start > 0 && !IsBlank(text[start - 1])) return false;
+  std::size_t cut = start;
+  while (cut > 0 && IsBlank(text[cut - 1])) --cut;
+  text.resize(cut);
+  return true;
+}
+
 }  // namespace meridune

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace meridune {
@@ -27,6 +28,11 @@ std::size_t ParseXyPosition(std::string_view text, int& column, int& row);
 // The length of a colour phrase such as WhiteOnBlue at the start of text, followed by white space
 // or the end; 0 when there is none.
 std::size_t ColourPhraseLength(std::string_view text);
+
+// When text ends with word (any case) as a word of its own (the whole text, or white space before
+// it), the word and the white space before it are cut off and true is returned: "to C:\QUIETLY"
+// keeps its directory.
+bool TakeTrailingWord(std::string& text, std::string_view word);
 
 // The value of the number word at the start of text (the word up to white space, expanded); 0 when
 // it is no number. A value is read while it stays within 16 bits: 32759 is the largest.

@@ -14,7 +14,7 @@
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/script/text_file_examination.h"
+#include "meridune/system/text_file_examination.h"
 #include "meridune/system/hardware_profile.h"
 
 namespace meridune {

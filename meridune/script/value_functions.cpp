@@ -12,7 +12,8 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/script/text_file_examination.h"
+#include "meridune/script/text_expansion.h"
+#include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/drive_queries.h"
@@ -238,9 +239,30 @@ std::string Rebuilt(const Found& f, const Replacement& r) {
   return text;
 }
 
+// A service that expands its argument once more (SIZEOFGROUP's group list) may meet a value
+// function there, even its own name: that nesting is bounded, like the expansion's own passes.
+constexpr int kMostNestedValueFunctions = 8;
+int NestedValueFunctions = 0;
+
+class NestingGuard {
+ public:
+  NestingGuard() {
+    if (++NestedValueFunctions > kMostNestedValueFunctions) {
+      NestedValueFunctions = 0;
+      ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+    }
+  }
+  ~NestingGuard() {
+    if (NestedValueFunctions > 0) --NestedValueFunctions;
+  }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 }  // namespace
 
 bool ReplaceFirstValueFunction(std::string& piece) {
+  NestingGuard nesting;
   const std::string upper = AsciiUpperCased(piece);
   for (const ValueFunction& function : kValueFunctions) {
     std::string_view name = function.Name;

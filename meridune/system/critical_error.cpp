@@ -6,6 +6,7 @@
 
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/screen_settings.h"
+#include "meridune/script/run_settings.h"
 #include "meridune/script/windowing_state.h"
 #include "meridune/system/hardware_profile.h"
 #include "platform/bios/video.h"
@@ -14,7 +15,6 @@
 namespace meridune {
 
 CriticalErrorStateRecord CriticalErrorState;
-std::uint8_t BetaTestMode = 0;
 
 namespace {
 
@@ -144,7 +144,7 @@ CriticalAnswer AskInBox() {
   pc::bios::GetCursorPosition(&cursorRow, &cursorColumn, nullptr, nullptr);
   BuildBox();
   SwapBox();
-  if (BetaTestMode && !HardwareProfile.DosBefore30()) ShowBetaDiagnostic();
+  if (RunSettings.BetaTestMode && !HardwareProfile.DosBefore30()) ShowBetaDiagnostic();
   WriteBoxText(kCriticalBoxTop + 1, FirstLine());
   WriteBoxText(kCriticalBoxTop + 2, CriticalErrorPopup.EscapeText);
   pc::dos::ConsoleFlushInput();

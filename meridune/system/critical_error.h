@@ -26,9 +26,6 @@ struct CriticalErrorStateRecord {
 };
 extern CriticalErrorStateRecord CriticalErrorState;
 
-// Set and cleared by SetBetaTestMode: the box first shows DOS's extended error.
-extern std::uint8_t BetaTestMode;
-
 // DOS calls it inside a failing disk or device operation; the answer says what the call does next.
 pc::dos::CriticalAnswer CriticalErrorHandler(const pc::dos::CriticalError& error);
 void InstallCriticalErrorHandler();

@@ -13,15 +13,11 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/directory_primitives.h"
+#include "meridune/system/drive_choice.h"
 
 namespace meridune {
 
-// The drive and directory choice is not built yet: no option word is known and nothing is chosen.
-InstallationChoiceRecord InstallationChoice = {
-    [](std::string_view) { return 0; },
-    [](std::int32_t, int, int) {},
-    [](std::string&, std::int32_t, int, int) {},
-};
+InstallationChoiceRecord InstallationChoice = {ParseDriveOptions, ChooseInstallationDrive, ChooseInstallationDirectory};
 
 namespace {
 

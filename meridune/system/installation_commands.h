@@ -11,7 +11,7 @@ namespace meridune {
 inline constexpr std::size_t kProposedDirectoryLimit = 63;
 inline constexpr int kProposalTooLongError = 48;
 
-// The choice itself, filled in where it is built.
+// The choice itself; tests put recording ones here.
 struct InstallationChoiceRecord {
   // 1 when the word is one of the choice's option words (its bit is then set).
   int (*ParseDriveOptions)(std::string_view word);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "meridune/screen/input_fields.h"
+#include "meridune/screen/menus.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
@@ -14,6 +16,7 @@
 #include "meridune/script/exit_script.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
@@ -39,11 +42,11 @@ constexpr std::size_t DeviceRows = 10;
 constexpr std::size_t ConfigLineLimit = 255;
 constexpr std::uint32_t ConfigSizeLimit = 65536;
 
-int BypassMenu(int, int, std::string_view, const std::vector<std::string>&, const std::vector<std::vector<std::string>>&,
-               int) {
-  return BypassItem;
+int RunPlainMenu(int column, int row, std::string_view style, const std::vector<std::string>& texts, int initial) {
+  std::vector<MenuChoiceItem> items;
+  for (const std::string& text : texts) items.push_back({text, {}, {}});
+  return RunMenu(column, row, style, items, initial);
 }
-void KeepField(int, int, std::string_view, const std::vector<std::string>&, std::string&, int, bool) {}
 
 struct BootFile {
   std::uint16_t Kind;
@@ -141,38 +144,42 @@ void RunBootFileBlock(std::uint16_t kind, std::uint16_t inProgress, std::uint16_
 
 }  // namespace
 
-ModifyMenuRunner RunModifyMenu = BypassMenu;
-ModifyFieldInput InputModifyField = KeepField;
+ModifyMenuRunner RunModifyMenu = RunPlainMenu;
+ModifyFieldInput InputModifyField = InputText;
 
-void ParseModifyOptions(std::string text) {
-  SystemFileEditStateRecord& s = SystemFileEditState;
-  s.IncludeDisabled = 0;
-  s.Quietly = 0;
-  s.BackupWanted = 1;
-  ExpandText(text);
+ModifyOptionWords TakeModifyOptions(std::string& text) {
+  ModifyOptionWords found;
   const struct {
     std::string_view Word;
-    std::uint8_t SystemFileEditStateRecord::*Switch;
-    std::uint8_t Value;
+    bool ModifyOptionWords::*Switch;
   } options[] = {
-      {"Quietly", &SystemFileEditStateRecord::Quietly, 1},
-      {"NoBackup", &SystemFileEditStateRecord::BackupWanted, 0},
-      {"NoInquiry", &SystemFileEditStateRecord::NoInquiry, 1},
-      {"IncludeDisabled", &SystemFileEditStateRecord::IncludeDisabled, 1},
-      {"NoClone", &SystemFileEditStateRecord::CloneFile, 0},
+      {"Quietly", &ModifyOptionWords::Quietly},
+      {"NoBackup", &ModifyOptionWords::NoBackup},
+      {"NoInquiry", &ModifyOptionWords::NoInquiry},
+      {"IncludeDisabled", &ModifyOptionWords::IncludeDisabled},
+      {"NoClone", &ModifyOptionWords::NoClone},
   };
   for (bool removed = true; removed;) {
     removed = false;
     for (const auto& option : options) {
-      if (text.size() < option.Word.size() ||
-          !EqualsNoCase(std::string_view(text).substr(text.size() - option.Word.size()), option.Word))
-        continue;
-      text.resize(text.size() - option.Word.size());
-      while (!text.empty() && IsBlank(text.back())) text.pop_back();
-      s.*option.Switch = option.Value;
+      // A word of its own: "ModifyTextFile C:\TOOLS\NOBACKUP" names a file.
+      if (!TakeTrailingWord(text, option.Word)) continue;
+      found.*option.Switch = true;
       removed = true;
     }
   }
+  return found;
+}
+
+void ParseModifyOptions(std::string text) {
+  SystemFileEditStateRecord& s = SystemFileEditState;
+  ExpandText(text);
+  const ModifyOptionWords options = TakeModifyOptions(text);
+  s.IncludeDisabled = options.IncludeDisabled ? 1 : 0;
+  s.Quietly = options.Quietly ? 1 : 0;
+  s.BackupWanted = options.NoBackup ? 0 : 1;
+  if (options.NoInquiry) s.NoInquiry = 1;
+  if (options.NoClone) s.CloneFile = 0;
   // A case selector ("=2:") before the command is no word of the statement.
   std::size_t p = 0;
   if (!text.empty() && text[0] == '=') {
@@ -198,7 +205,7 @@ int DecideModifyMode() {
       MessageTextLines(101, {planned(BootFiles[0]), planned(BootFiles[1]), planned(BootFiles[2])});
   if (s.ModifyMode == ModeUndecided) {
     OpenMessageBox(2, -1, question, Screen.PopupAttr);
-    const int item = RunModifyMenu(-1, 19, "NONE", MessageTextLines(211), {}, 1);
+    const int item = RunModifyMenu(-1, 19, "NONE", MessageTextLines(211), 1);
     PopWindow();
     // Esc leaves the menu without an answer: this block changes nothing, and the question comes
     // again at the next one.

@@ -9,17 +9,24 @@ namespace meridune {
 
 inline constexpr int ModifyModeWordError = 116;
 
-// The decision menu and the input field of the questions. They come with the menus and input
-// fields; until then the menu answers "Bypass these changes" and a field keeps its text.
+// The decision menu (RunMenu with plain items) and the input field of the questions (InputText);
+// tests put recording ones here.
 using ModifyMenuRunner = int (*)(int column, int row, std::string_view style, const std::vector<std::string>& items,
-                                 const std::vector<std::vector<std::string>>& descriptions, int initial);
+                                 int initial);
 using ModifyFieldInput = void (*)(int row, int column, std::string_view style, const std::vector<std::string>& prompt,
                                   std::string& text, int length, bool upperCase);
 extern ModifyMenuRunner RunModifyMenu;
 extern ModifyFieldInput InputModifyField;
 
-// The options at the end of the Modify statement's text (expanded): Quietly, NoBackup, NoInquiry,
-// IncludeDisabled and NoClone; FileArgument is its second word.
+// The option words at the end of a text (Quietly, NoBackup, NoInquiry, IncludeDisabled, NoClone,
+// any order and case), cut off it with the white space before each. Nothing else changes, so the
+// text-file functions can read them too.
+struct ModifyOptionWords {
+  bool Quietly = false, NoBackup = false, NoInquiry = false, IncludeDisabled = false, NoClone = false;
+};
+ModifyOptionWords TakeModifyOptions(std::string& text);
+// The options at the end of the Modify statement's text (expanded) set the block's switches;
+// FileArgument is its second word.
 void ParseModifyOptions(std::string text);
 // 0 modify, 1 example files, 2 bypass.
 int DecideModifyMode();

@@ -100,7 +100,7 @@ void HandleRun() {
     std::size_t blank = options.Command.find(' ');
     std::string program = options.Command.substr(0, blank);
     if (!FindChainedProgram(program)) {
-      StoreProgramResult(512);
+      StoreProgramResult({ProgramOutcome::NotFound, 0});
       return;
     }
     StoreProgramResult(ChainToProgram(options.Command));

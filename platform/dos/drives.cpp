@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
@@ -57,6 +58,10 @@ DriveRuntime* Mounted(uint8_t drive) {
   if (disk->create) {
     std::error_code ec;
     std::filesystem::create_directories(disk->root, ec);
+    for (const std::string& name : disk->seedFiles) {
+      const std::filesystem::path file = std::filesystem::path(disk->root) / name;
+      if (!std::filesystem::exists(file, ec)) std::ofstream(file, std::ios::binary);
+    }
   }
   d.rootFd = open(disk->root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (d.rootFd < 0) return nullptr;

@@ -26,7 +26,8 @@ MachineConfig DefaultMachine() {
   MachineConfig m;
   DriveConfig c;
   c.kind = DriveKind::kFixed;
-  c.disks.push_back({.root = (std::filesystem::current_path() / "C").string(), .create = true});
+  c.disks.push_back(
+      {.root = (std::filesystem::current_path() / "C").string(), .create = true, .seedFiles = {"COMMAND.COM"}});
   m.drives[2] = c;
   m.environment = {{"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "C:\\DOS"}};
   return m;

@@ -25,6 +25,9 @@ struct DiskConfig {
   bool writeProtected = false;
   bool create = false;  // made on first use (the default machine's C:)
   std::string label{};  // volume label, unless the disk's sidecar holds one
+  // Empty files made at the root on first use when missing: the default machine's command
+  // processor, which the program table runs for C:\COMMAND.COM.
+  std::vector<std::string> seedFiles{};
 };
 
 // Faults a drive can be given in the machine file, to run the programs' error paths for real.
@@ -90,7 +93,8 @@ MachineState& State();
 // Loads a machine file; on failure the machine is unchanged and `error` says why in one line.
 bool LoadMachineFile(const std::string& path, std::string& error);
 // The built-in default: DOS 5.00, country 1, fixed drive C: on the folder "C" of the current
-// directory (created on first use), COMSPEC C:\COMMAND.COM, PATH C:\DOS.
+// directory (created on first use, with the file COMMAND.COM that the command processor runs
+// for), COMSPEC C:\COMMAND.COM, PATH C:\DOS.
 void UseDefaultMachine();
 // Installs a machine built by code (tests); its settings table is refilled from it.
 void UseMachine(MachineConfig config);

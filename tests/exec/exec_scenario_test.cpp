@@ -51,6 +51,15 @@ TEST_F(ExecScenario, ChildrenOfAParentThatIgnoresCtrlCEndOnIt) {
   EXPECT_EQ(GetReturnCode(), 0x0100);
 }
 
+// Without a machine file the command processor is there too: the default C: holds COMMAND.COM.
+TEST_F(ExecScenario, TheDefaultMachineRunsShellCommands) {
+  pc::machine::UseDefaultMachine();
+  pc::dos::ResetDos();
+  pc::dos::ResetProgramEnvironment();
+  EXPECT_EQ(RunShellCommand("ECHO from the default shell"), 0);
+  EXPECT_NE(TakeConsole().find("from the default shell"), std::string::npos);
+}
+
 TEST_F(ExecScenario, StartFailuresAreDosErrors) {
   HostFile("c/TOOLS/OTHER.EXE", "");
   UseMachine("[program_memory]\n\"STUB.EXE\" = 60000\n");

@@ -36,6 +36,9 @@ TEST_F(CoreCommands, SwitchWords) {
       {"SetSound", &s.SoundOn, 1, "2169 on line 1"},
       {"SetSound loud", &s.SoundOn, 1, "2014 on line 1"},
   };
+  // With the trace on, the EndScript statement shows the trace window first: Esc leaves it (and
+  // any other box).
+  pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x011B); }, .poll = [] {}});
   for (const Case& c : cases) {
     console.clear();
     RunSettings = RunSettingsRecord{};

@@ -24,6 +24,7 @@
 #include "platform/dos/environment.h"
 #include "platform/machine/settings.h"
 #include "tests/script/run_fixture.h"
+#include "tests/support/program_machine.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune::test {
@@ -64,21 +65,7 @@ class HandlerTest : public RunTest {
 
   // The stub on C:\TOOLS and the command processor; shellIsStub makes C:\SHELL.COM (the stub) the
   // COMSPEC instead.
-  void UseProgramMachine(bool shellIsStub = false) {
-    machine.Write("C", "COMMAND.COM", "");
-    machine.Write("C", "SHELL.COM", "");
-    machine.Write("C", "TOOLS/STUB.EXE", "");
-    // Children load the machine from its file.
-    const std::string file = machine.Host("machine.toml");
-    std::ofstream(file) << "[dos]\nversion = \"5.00\"\ncurrent_drive = \"C\"\n[environment]\nCOMSPEC = '"
-                        << (shellIsStub ? "C:\\SHELL.COM" : "C:\\COMMAND.COM") << "'\nPATH = 'C:\\TOOLS'\n"
-                        << "[drive.C]\nroot = \"" << machine.Host("C") << "\"\n[programs]\n\"STUB.EXE\" = \""
-                        << BRIM_BIN_DIR << "/dosstub\"\n\"SHELL.COM\" = \"" << BRIM_BIN_DIR << "/dosstub\"\n";
-    std::string error;
-    ASSERT_TRUE(pc::machine::LoadMachineFile(file, error)) << error;
-    pc::dos::ResetDos();
-    pc::dos::ResetProgramEnvironment();
-  }
+  void UseProgramMachine(bool shellIsStub = false) { ASSERT_EQ(::UseProgramMachine(machine, shellIsStub), ""); }
 
   // Runs lines followed by EndScript: the error shown, as "2012 on line 1", or "" after a clean run.
   std::string RunToEnd(std::vector<std::string> lines) {

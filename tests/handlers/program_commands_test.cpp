@@ -100,7 +100,8 @@ TEST_F(ProgramCommands, NoReturnChecksTheProgramBeforeTheEngineEnds) {
   EXPECT_EQ(RunToEnd({"Run C:\\TOOLS\\NONE noreturn"}), "");
   EXPECT_EQ(DosErrorCode, ProgramNotFoundCode);
   EXPECT_EQ(RunToEnd({"Run C:\\TOOLS\\STUB exit 7 noreturn", "Run C:\\TOOLS\\STUB.EXE print again"}), "exit 7");
-  EXPECT_NE(console.find("Loading C:\\TOOLS\\STUB.EXE..."), std::string::npos) << console;
+  // The program word as the script wrote it.
+  EXPECT_NE(console.find("Loading C:\\TOOLS\\STUB..."), std::string::npos) << console;
   EXPECT_EQ(console.find("again"), std::string::npos) << console;
 }
 

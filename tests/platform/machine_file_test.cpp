@@ -138,6 +138,9 @@ TEST_F(MachineFile, DefaultMachine) {
   EXPECT_EQ(Machine().drives[2]->disks[0].root, (std::filesystem::current_path() / "C").string());
   EXPECT_EQ(pc::dos::GetCurrentDrive(), 2);
   EXPECT_EQ(Setting("dos", "version").value_or(""), "5.00");
+  // COMSPEC names a file there, which the program table runs as the command processor.
+  std::uint8_t attributes = 0;
+  EXPECT_EQ(pc::dos::GetAttributes("C:\\COMMAND.COM", attributes), pc::dos::kOk);
 }
 
 TEST_F(MachineFile, StateTravels) {

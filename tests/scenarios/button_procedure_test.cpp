@@ -4,6 +4,7 @@
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/screen_state.h"
 #include "tests/scenarios/scenario_fixture.h"
+#include "tests/support/program_machine.h"
 
 namespace meridune::test {
 namespace {
@@ -12,13 +13,7 @@ class ButtonProcedure : public Scenario {
  protected:
   void SetUp() override {
     Scenario::SetUp();
-    // A box that waits for a key, and a DOS command's treatment of the screen.
-    CommandHandlers[IndexOf("PopUp")] = [] { ShowMessageAndWait(-1, -1, "NONE", {std::string(ArgumentRest(0))}); };
-    CommandHandlers[IndexOf("DOSCommand")] = [] {
-      ScreenStateScope saved;
-      FillScreenCells(0, kScreenCells, ' ', 0x0700);
-      pc::dos::ConsoleWrite(std::string(ArgumentRest(0)));
-    };
+    ASSERT_EQ(UseProgramMachine(pc, true), "");
     CommandHandlers[IndexOf("SetSound")] = [] {
       popupAttrSeen = Screen.PopupAttr;
       windowDepthSeen = WindowStack.Depth;
@@ -33,12 +28,13 @@ class ButtonProcedure : public Scenario {
 TEST_F(ButtonProcedure, BoxesAndADosCommandLeaveTheScreenAsItWas) {
   keys = {kF2, kF2, kEnter, kEnter};
   EXPECT_EQ(Run({"Procedure Help", "Beep help", "SetPopupAttrTo BlackOnWhite", "SetScreenAttrTo WhiteOnRed", "ClearScreen",
-                 "PopUp Inside", "DOSCommand shell text", "PopUp Later", "EndProcedure", "LetButton F2 Help",
+                 "PopUp Inside", "DOSCommand print from-the-shell noprompt", "PopUp Later", "EndProcedure", "LetButton F2 Do Help",
                  "PopUp Main", "SetSound on", "Beep after", "EndScript"}),
             0)
       << console;
   // F2 inside the procedure closed its box instead of starting the procedure again.
   EXPECT_EQ(Marks, (std::vector<std::string>{"help", "after"}));
+  EXPECT_NE(console.find("from-the-shell"), std::string::npos);
   ASSERT_EQ(screens.size(), 4u);
   // The DOS command brought back the procedure's own screen, not the one from before the key.
   EXPECT_NE(Row(screens[1], 2), Row(screens[0], 2));
@@ -55,7 +51,7 @@ TEST_F(ButtonProcedure, BoxesAndADosCommandLeaveTheScreenAsItWas) {
 TEST_F(ButtonProcedure, ExitReturnsLikeEndProcedure) {
   keys = {kF2, kEnter};
   EXPECT_EQ(Run({"Procedure Help", "Beep help", "Exit", "Beep not reached", "EndProcedure",
-                 "LetButton F2 Help", "PopUp Main", "SetSound on", "Beep after", "EndScript"}),
+                 "LetButton F2 Do Help", "PopUp Main", "SetSound on", "Beep after", "EndScript"}),
             0)
       << (screens.empty() ? console : ScreenText(screens.back()));
   EXPECT_EQ(Marks, (std::vector<std::string>{"help", "after"}));
@@ -67,7 +63,7 @@ TEST_F(ButtonProcedure, ExitReturnsLikeEndProcedure) {
 TEST_F(ButtonProcedure, ScriptErrorEndsOnlyTheProcedure) {
   keys = {kF2, kEnter, kEnter};
   EXPECT_EQ(Run({"Procedure Help", "Beep help", "SetPopupAttrTo BlackOnWhite", "GoTo nowhere", "Beep not reached",
-                 "EndProcedure", "LetButton F2 Help", "PopUp Main", "SetSound on", "Beep after", "EndScript"}),
+                 "EndProcedure", "LetButton F2 Do Help", "PopUp Main", "SetSound on", "Beep after", "EndScript"}),
             0)
       << console;
   EXPECT_EQ(Marks, (std::vector<std::string>{"help", "after"}));
@@ -88,7 +84,7 @@ TEST_F(ButtonProcedure, BoxesLeftOpenAreDropped) {
   };
   CommandHandlers[IndexOf("EndDialog")] = [] {};
   keys = {kF2, kEnter, kEnter};
-  EXPECT_EQ(Run({"Procedure Help", "Dialog", "EndDialog", "EndProcedure", "LetButton F2 Help", "PopUp Main",
+  EXPECT_EQ(Run({"Procedure Help", "Dialog", "EndDialog", "EndProcedure", "LetButton F2 Do Help", "PopUp Main",
                  "SetSound on", "EndScript"}),
             0)
       << console;
@@ -102,13 +98,13 @@ TEST_F(ButtonProcedure, MissingProcedureAndRunningPastTheEndAre165) {
     const char* name;
     std::vector<std::string> head;
   } cases[] = {
-      {"no such procedure", {"Procedure Other", "EndProcedure"}},
+      {"no procedure of exactly that name", {"Procedure HelpMore", "EndProcedure"}},
       {"runs past the end", {"Procedure Help", "Return", "EndProcedure"}},
   };
   for (const Case& c : cases) {
     keys = {kF2, kEnter};
     std::vector<std::string> lines = c.head;
-    lines.insert(lines.end(), {"LetButton F2 Help", "PopUp Main", "EndScript"});
+    lines.insert(lines.end(), {"LetButton F2 Do Help", "PopUp Main", "EndScript"});
     EXPECT_EQ(Run(lines), 31) << c.name;
     EXPECT_TRUE(Shows(screens.back(), "Error Code 2165")) << c.name;
   }
@@ -116,7 +112,8 @@ TEST_F(ButtonProcedure, MissingProcedureAndRunningPastTheEndAre165) {
 
 TEST_F(ButtonProcedure, ProcedureWithoutANameIs164) {
   keys = {kF2, kEnter};
-  EXPECT_EQ(Run({"Procedure", "EndProcedure", "LetButton F2 Help", "PopUp Main", "EndScript"}), 31);
+  EXPECT_EQ(Run({"Procedure", "EndProcedure", "Procedure Help", "EndProcedure", "LetButton F2 Do Help",
+                 "PopUp Main", "EndScript"}), 31);
   EXPECT_TRUE(Shows(screens.back(), "Error Code 2164"));
 }
 
@@ -127,7 +124,7 @@ TEST_F(ButtonProcedure, FullCallStackIs45) {
     GetKey(0);
   };
   keys = {kF2, kEnter};
-  EXPECT_EQ(Run({"Procedure Help", "EndProcedure", "LetButton F2 Help", "Beep", "EndScript"}), 31);
+  EXPECT_EQ(Run({"Procedure Help", "EndProcedure", "LetButton F2 Do Help", "Beep", "EndScript"}), 31);
   EXPECT_TRUE(Shows(screens.back(), "Error Code 2045"));
 }
 

@@ -1,7 +1,6 @@
 // Whole runs of meridune on an emulated PC: the container on C: carries the script, the keys come
 // from a list (each wait for a key takes the next one and records the screen at that moment), and
-// the run ends with an exit code. Commands whose handlers are not part of the run yet are played
-// by small stand-ins: "Beep text" records text, "LetButton key name" binds the key.
+// the run ends with an exit code. "Beep text" records text in Marks.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -72,11 +71,6 @@ class Scenario : public ::testing::Test {
     pc::bios::StartClock(false);
     savedHandlers_ = CommandHandlers;
     CommandHandlers[IndexOf("Beep")] = [] { Marks.emplace_back(ArgumentRest(0)); };
-    CommandHandlers[IndexOf("LetButton")] = [] {
-      const std::uint16_t key = ParseKeyName(ArgumentWord(0));
-      for (ButtonBindingSlot& slot : ButtonBinding)
-        if (slot.Key == key) slot.ProcedureName = AsciiUpperCased(ArgumentWord(1));
-    };
     Marks.clear();
   }
   void TearDown() override {
@@ -113,7 +107,8 @@ class Scenario : public ::testing::Test {
     return exitCode;
   }
 
-  static constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kF2 = 0x3C00, kYes = 0x1579, kNo = 0x316E;
+  static constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kF2 = 0x3C00, kYes = 0x1579, kNo = 0x316E,
+                                   kCtrlX = 0x2D18;
 
   TempMachine pc;
   std::deque<std::uint16_t> keys;

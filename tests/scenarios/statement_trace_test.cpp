@@ -1,16 +1,13 @@
 // The statement trace: the -DG2 log file, its failures as warnings, and the ScriptView window.
+#include <cstdio>
+
+#include "meridune/system/machine_queries.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace meridune::test {
 namespace {
 
-class StatementTrace : public Scenario {
- protected:
-  void SetUp() override {
-    Scenario::SetUp();
-    CommandHandlers[IndexOf("SetTraceMode")] = [] { TraceModeOn = EqualsNoCase(ArgumentWord(0), "on"); };
-  }
-};
+using StatementTrace = Scenario;
 
 TEST_F(StatementTrace, LogHasOneLinePerStatementButAssignments) {
   pc.Write("C", "TRACE.LOG", "earlier run\r\n");
@@ -27,6 +24,16 @@ TEST_F(StatementTrace, LogThatCannotBeCreatedWarnsAtEveryStatement) {
   ASSERT_EQ(screens.size(), 3u);
   for (const Cells& screen : screens) EXPECT_TRUE(Shows(screen, "Unable to create C:\\NODIR\\TRACE.LOG"));
   EXPECT_EQ(Marks, (std::vector<std::string>{"one", "two"}));
+}
+
+// -DG3 shows the free memory at the top left before each statement.
+TEST_F(StatementTrace, FreeMemoryBeforeEachStatement) {
+  EXPECT_EQ(Run({"Beep one", "EndScript"}, {"-DG3"}), 0) << console;
+  char figure[16];
+  std::snprintf(figure, sizeof figure, "%6ld", static_cast<long>(GetFreeRunMemory()));
+  std::size_t first = console.find(figure);
+  ASSERT_NE(first, std::string::npos) << console;
+  EXPECT_NE(console.find(figure, first + 1), std::string::npos) << "once per statement";
 }
 
 TEST_F(StatementTrace, ScriptViewShowsFiveRowsUnderItsHeader) {

@@ -1,7 +1,9 @@
 // The saved screen (a stack of saves, each restore paired with its own save) and the settings a
 // nested level saves on entry and puts back at its end.
+#include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_state.h"
 #include "meridune/screen/script_level_context.h"
+#include "meridune/script/option_words.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/system_variables.h"
@@ -82,6 +84,8 @@ TEST_F(ScreenTest, LevelSettingsComeBack) {
     std::function<bool()> unchanged;
   };
   SystemValues = SystemValuesRecord{};
+  MenuOptions = MenuOptionsRecord{};
+  CenterEnabled = 0;
   SystemValues.InstallationDirectory = "C:\\" + std::string(70, 'D');  // longer than a record's 65
   const SystemValuesRecord values = SystemValues;
   const RunSettingsRecord settings = RunSettings;
@@ -109,6 +113,11 @@ TEST_F(ScreenTest, LevelSettingsComeBack) {
       {"InstallFromDirectory", [] { SystemValues.InstallFromDirectory = "A:\\X"; }, [&] { return SystemValues.InstallFromDirectory == values.InstallFromDirectory; }},
       {"InstallFromDrive", [] { RunSettings.InstallFromDrive = 'B'; }, [&] { return RunSettings.InstallFromDrive == settings.InstallFromDrive; }},
       {"ContainerDirectory", [] { ScriptSources.ContainerDirectory = "B:\\"; }, [] { return ScriptSources.ContainerDirectory == "A:\\"; }},
+      {"Sound", [] { RunSettings.SoundOn = 0; }, [] { return RunSettings.SoundOn == 1; }},
+      {"AllowMultiple", [] { MenuOptions.AllowMultiple = true; }, [] { return !MenuOptions.AllowMultiple; }},
+      {"ConfirmIfNone", [] { MenuOptions.ConfirmIfNone = false; }, [] { return MenuOptions.ConfirmIfNone; }},
+      {"PreselectAll", [] { MenuOptions.PreselectAll = true; }, [] { return !MenuOptions.PreselectAll; }},
+      {"CenterEnabled", [] { CenterEnabled = 1; }, [] { return CenterEnabled == 0; }},
   };
   for (const Field& field : fields) {
     ScriptPosition.ScriptLevel = 1;

@@ -49,7 +49,6 @@ inline void ResetEngineForRun() {
   CursorState = CursorStateRecord{};
   ButtonBinding = {};
   InButtonProcedure = 0;
-  TraceModeOn = false;
   WindowingUp = false;
   ScriptErrorCode = 0;
 }

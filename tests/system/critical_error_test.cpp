@@ -28,11 +28,6 @@ class CriticalErrorTest : public ScreenTest {
     machine_.Write("disk1", "README.TXT", "hello");
     Dos(5, 0);
     CriticalErrorState = CriticalErrorStateRecord{};
-    BetaTestMode = 0;
-  }
-  void TearDown() override {
-    BetaTestMode = 0;
-    ScreenTest::TearDown();
   }
 
   // The DOS version (which resets the DOS layer), the drive emptied, the handler installed.
@@ -222,7 +217,7 @@ TEST_F(CriticalErrorTest, BetaModeShowsTheExtendedErrorInsideTheBoxFirst) {
       InstallCriticalErrorHandler();
     }
     StartWindowing();
-    BetaTestMode = 1;
+    RunSettings.BetaTestMode = 1;
     waits_.clear();
     next_ = 0;
     AtEachWait({Press(kEnterWord), Press(kEscWord)});

@@ -4,13 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "meridune/script/compiler.h"
 #include "meridune/script/conditions.h"
+#include "meridune/script/interpreter.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/drive_map.h"
 #include "meridune/system/file_switches.h"
 #include "platform/dos/dos.h"
 #include "tests/boxes/box_fixture.h"
+#include "tests/script/script_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune {
@@ -57,6 +60,23 @@ class FileServicesTest : public BoxTest {
     std::string directory;
     pc::dos::GetCurrentDirectory(0, directory);
     return std::string(1, static_cast<char>('A' + pc::dos::GetCurrentDrive())) + ":\\" + directory;
+  }
+
+  // C:\SRC with A.TXT, B.TXT and C.DAT, the source of the copy tests.
+  void WriteSourceFiles() const {
+    machine->Write("C", "SRC/A.TXT", "alpha");
+    machine->Write("C", "SRC/B.TXT", "bravo");
+    machine->Write("C", "SRC/C.DAT", "charlie");
+  }
+
+  // Compiles and runs lines as the main script, ended by "EndScript Quietly"; the exit code.
+  int RunLines(std::vector<std::string> lines) {
+    lines.push_back("EndScript Quietly");
+    ScriptPosition.ListHead = test::BuildList(lines);
+    const int compiled = ExitCodeOf([] { CompileScript(); });
+    EXPECT_EQ(compiled, -1) << console_;
+    if (compiled != -1) return compiled;
+    return ExitCodeOf([] { RunScript(); });
   }
 
   std::optional<TempMachine> machine;

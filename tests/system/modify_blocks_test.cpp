@@ -38,8 +38,7 @@ int MenuCalls = 0;
 std::vector<std::string> FieldPrompts;
 std::vector<std::string> FieldTyping;  // replaces the field's text in turn; none left: kept
 
-int AnswerMenu(int, int, std::string_view, const std::vector<std::string>& items,
-               const std::vector<std::vector<std::string>>&, int) {
+int AnswerMenu(int, int, std::string_view, const std::vector<std::string>& items, int) {
   EXPECT_EQ(items.size(), 3u);
   const int answer = MenuCalls < static_cast<int>(MenuAnswers.size()) ? MenuAnswers[MenuCalls] : 3;
   ++MenuCalls;
@@ -72,20 +71,14 @@ class ModifyBlocks : public FileServicesTest {
     machine->Write("C", "STARTUP.CMD", "start\r\n");
   }
   void TearDown() override {
+    RunModifyMenu = savedMenu_;
+    InputModifyField = savedField_;
     EditOperations = savedOperations_;
     FreeEditLines();
     FileServicesTest::TearDown();
   }
 
-  // Compiles and runs lines as the main script ending with "EndScript Quietly"; the exit code.
-  int Run(std::vector<std::string> lines) {
-    lines.push_back("EndScript Quietly");
-    ScriptPosition.ListHead = test::BuildList(lines);
-    const int compiled = ExitCodeOf([] { CompileScript(); });
-    EXPECT_EQ(compiled, -1) << console_;
-    if (compiled != -1) return compiled;
-    return ExitCodeOf([] { RunScript(); });
-  }
+  int Run(std::vector<std::string> lines) { return RunLines(std::move(lines)); }
 
   static std::vector<std::string> Block(const std::string& statement, const std::string& closer,
                                         const std::string& added = "REM added") {
@@ -93,6 +86,8 @@ class ModifyBlocks : public FileServicesTest {
   }
 
   std::array<EditOperation, EditOperationWords.size()> savedOperations_{};
+  ModifyMenuRunner savedMenu_ = RunModifyMenu;
+  ModifyFieldInput savedField_ = InputModifyField;
 };
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
@@ -123,6 +118,24 @@ TEST_F(ModifyBlocks, ModifyAsksOnceAndBacksUpEachBootFileOnce) {
   EXPECT_GE(WaitShowing("C:\\CONFIG.01."), 0);
   EXPECT_GE(WaitShowing("C:\\AUTOEXEC.01."), 0);
   EXPECT_EQ(waits_.size(), 2u);
+}
+
+// With the real menu and input fields: the question over message 101, the first item chosen
+// with Enter, the boot drive and CONFIG.SYS's path taken as proposed.
+TEST_F(ModifyBlocks, TheQuestionOnTheScreen) {
+  RunModifyMenu = savedMenu_;
+  InputModifyField = savedField_;
+  Keys({kEnterWord, kEnterWord, kEnterWord, kEnterWord});
+  EXPECT_EQ(Run(Block("ModifyConfigSys", "EndModifyConfigSys")), 0);
+  ASSERT_EQ(waits_.size(), 4u);
+  EXPECT_GE(RowWith(waits_[0], "HOW SHALL WE HANDLE IT?"), 0);
+  EXPECT_GE(RowWith(waits_[0], "Go ahead and modify"), 0);
+  EXPECT_GE(RowWith(waits_[0], " CONFIG.SYS "), 0);
+  EXPECT_LT(RowWith(waits_[0], "AUTOEXEC.BAT"), 0);
+  EXPECT_GE(RowWith(waits_[1], "true boot drive"), 0);
+  EXPECT_GE(RowWith(waits_[2], "C:\\CONFIG.SYS"), 0);
+  EXPECT_GE(RowWith(waits_[3], "We saved a backup copy of"), 0);
+  EXPECT_EQ(machine->Read("C", "CONFIG.SYS"), "FILES=20\r\nREM added\r\n");
 }
 
 TEST_F(ModifyBlocks, DecisionsOfTheQuestion) {
@@ -396,7 +409,9 @@ TEST_F(ModifyBlocks, OptionWords) {
   } cases[] = {
       {"ModifyTextFile C:\\A.INI", "C:\\A.INI", 0, 1, 0, 0, 1},
       {"ModifyTextFile C:\\\\A.INI quietly NOBACKUP", "C:\\A.INI", 1, 0, 0, 0, 1},
-      {"ModifyTextFile C:\\A.INI NoCloneIncludeDisabled NoInquiry", "C:\\A.INI", 0, 1, 1, 1, 0},
+      {"ModifyTextFile C:\\A.INI NoClone IncludeDisabled NoInquiry", "C:\\A.INI", 0, 1, 1, 1, 0},
+      {"ModifyTextFile C:\\TOOLS\\NOBACKUP", "C:\\TOOLS\\NOBACKUP", 0, 1, 0, 0, 1},  // a word of its own only
+      {"ModifyTextFile C:\\A.INI XNoClone", "C:\\A.INI", 0, 1, 0, 0, 1},
       {"=2: ModifyTextFile C:\\B.INI Quietly", "C:\\B.INI", 1, 1, 0, 0, 1},
       {"ModifyConfigSys NoBackup", "", 0, 0, 0, 0, 1},
   };

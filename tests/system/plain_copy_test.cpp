@@ -23,9 +23,7 @@ class PlainCopy : public FileServicesTest {
  protected:
   void SetUp() override {
     FileServicesTest::SetUp();
-    machine->Write("C", "SRC/A.TXT", "alpha");
-    machine->Write("C", "SRC/B.TXT", "bravo");
-    machine->Write("C", "SRC/C.DAT", "charlie");
+    WriteSourceFiles();
     ShowCopyWindow("none");
   }
   void TearDown() override {

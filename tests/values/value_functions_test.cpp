@@ -66,6 +66,10 @@ TEST_F(ValueFunctions, TextAroundTheNameAndTheArgument) {
       {"FREESPACEONDRIVE 1", "error 2005"},
       {"FREESPACEONDRIVE", "error 2005"},
       {"ENVIRONMENTSTRINGFORPATH", "error 2051"},
+      // The group list is expanded again and names the function once more: bounded, not endless.
+      {"SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP SIZEOFGROUP "
+       "SIZEOFGROUP 1",
+       "error 2199"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Expanded(text), expected) << text;
 }

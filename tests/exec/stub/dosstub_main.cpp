@@ -14,6 +14,7 @@
 //   exit N          ends with exit code N (default: 0 after the last action)
 //   /e:N            stands in for an interactive command processor: prints "shell /e:N" and the
 //                   PROMPT it was handed
+//   /c              passed over, so that a command processor's tail runs the actions after it
 #include <signal.h>
 #include <unistd.h>
 
@@ -100,6 +101,7 @@ int StubMain(const pc::DosCommandLine& command) {
       ::raise(SIGTERM);
     } else if (action.rfind("/e:", 0) == 0) {
       Line("shell " + action + " PROMPT=" + pc::dos::ProgramEnvironmentValue("PROMPT").value_or(""));
+    } else if (action == "/c") {
     } else if (action == "exit") {
       return std::atoi(next.c_str());
     } else {
