@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "meridune/library/copy_executor.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
@@ -13,8 +14,7 @@ namespace meridune {
 
 std::uint8_t CopyDisplayOptions = 0;
 
-// The queued-file executor is not built yet: there is nothing to install.
-QueuedFilesRunner RunQueuedFilesOf = [] { CopyDisplayOptions = 0; };
+QueuedFilesRunner RunQueuedFilesOf = RunQueuedFiles;
 
 namespace {
 

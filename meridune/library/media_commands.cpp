@@ -40,7 +40,7 @@ constexpr std::uint32_t kCheckingBoxMs = 2000;
 char DefaultDriveLetterQuestion(const std::vector<std::string>& lines) {
   OpenMessageBox(-1, -1, lines, Screen.PopupAttr);
   for (;;) {
-    const std::uint16_t key = GetKey(1);
+    const std::uint16_t key = GetKey(0);
     if (key == kKeyCtrlX) {
       if (RunSettings.AllowExit) ConfirmAbort();
       continue;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "meridune/library/directory_pages.h"
+#include "meridune/library/file_queue.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/message_text.h"
@@ -37,9 +39,12 @@ std::int32_t ReadFileSize(std::string_view path) {
 
 ValueSourcesRecord ValueSources = {
     ReadFileSize,
-    [](std::string_view) -> std::int32_t { return 0; },
+    EvaluateSizeOfGroup,
     [](std::string_view) { return std::string(); },
-    [](std::int32_t) { return std::string(); },
+    [](std::int32_t bytesNeeded) {
+      MakeTempDirectory(bytesNeeded);
+      return TempDirectory.Path;
+    },
 };
 
 namespace {
@@ -222,7 +227,7 @@ const std::array<ValueFunction, 32> kValueFunctions = {{
     {"OSVERSION", "", [](const Found& f) { return Plain(f, DosVersionText()); }},
     {"PATHLINENUMBER", "", PathLineNumber},
     {"QUESIZE", "",
-     [](const Found& f) { return Plain(f, Decimal(static_cast<std::int32_t>(SystemValues.QueuedTotalSize)), Layout::W); }},
+     [](const Found& f) { return Plain(f, Decimal(QueueRequiredSpace()), Layout::W); }},
     {"SCRIPTERRORCODE", "",
      [](const Found& f) { return Plain(f, Decimal(static_cast<std::int16_t>(ScriptErrorCode))); }},
     {"SIZEOFFILE", "",
