@@ -46,11 +46,11 @@ int Decode(MemberMethod method, const std::uint8_t* input, std::uint16_t& inputC
 }
 
 // Writes what a step produced; a short or failed write is the disk-full warning and ends the copy.
-bool WriteProduced(pc::dos::Handle target, std::size_t count, char drive) {
+bool WriteProduced(pc::dos::Handle target, std::span<const std::uint8_t> bytes, char drive) {
   std::size_t done = 0;
-  const std::uint16_t error = pc::dos::WriteFile(target, std::span(CopyBuffers.Output).first(count), done);
+  const std::uint16_t error = pc::dos::WriteFile(target, bytes, done);
   MemberCopy.BytesWritten += static_cast<std::uint32_t>(done);
-  if (error == 0 && done == count) return true;
+  if (error == 0 && done == bytes.size()) return true;
   MemberCopy.WriteFailed = true;
   AskContinueAfterWarning(MessageText(156, {std::string(1, drive)}), ScriptPosition.CurrentLine + 1);
   return false;
@@ -133,8 +133,10 @@ int CopyMember(pc::dos::Handle target, std::uint32_t storedSize, MemberMethod me
     while (!finished && (used < read || last)) {
       std::uint16_t inputCount = static_cast<std::uint16_t>(read - used);
       std::uint16_t outputCount = static_cast<std::uint16_t>(CopyBlockSize);
+      // Stored bytes are their own output.
+      std::span<const std::uint8_t> produced = CopyBuffers.Output;
       if (method == MemberMethod::kStored) {
-        std::copy_n(CopyBuffers.Input.begin() + used, inputCount, CopyBuffers.Output.begin());
+        produced = std::span(CopyBuffers.Input).subspan(used);
         outputCount = inputCount;
         finished = last;
       } else {
@@ -147,8 +149,9 @@ int CopyMember(pc::dos::Handle target, std::uint32_t storedSize, MemberMethod me
         AskContinueAfterWarning(MessageText(156, {std::string(1, drive)}), ScriptPosition.CurrentLine + 1);
       }
       free -= outputCount;
-      if (outputCount > 0 && !WriteProduced(target, outputCount, drive)) return CopyReadFailed;
-      MemberCopy.RunningCrc = UpdateCrc16(MemberCopy.RunningCrc, std::span(CopyBuffers.Output).first(outputCount));
+      produced = produced.first(outputCount);
+      if (outputCount > 0 && !WriteProduced(target, produced, drive)) return CopyReadFailed;
+      MemberCopy.RunningCrc = UpdateCrc16(MemberCopy.RunningCrc, produced);
       DrawFileBar(consumed, storedSize);
     }
     if (finished) {
