@@ -222,13 +222,13 @@ TEST_F(VolumeTest, VerifyCorrectMedia) {
     std::vector<std::uint16_t> keys;
     std::optional<int> end;
     char drive;
-    int prompts;
+    int prompts;  // key waits with the prompt on the screen
   } cases[] = {
       {"VerifyCorrectMedia A:", {}, std::nullopt, 'A', 0},
       {"VerifyCorrectMedia a: VOLUMELABEL=disk1abc FILENAME = SETUP.INF First disk", {}, std::nullopt, 'A', 0},
-      {"VerifyCorrectMedia B: VOLUMELABEL=DISK1 First disk", {'A'}, std::nullopt, 'A', 1},
+      {"VerifyCorrectMedia B: VOLUMELABEL=DISK1 First disk", {'A', 13}, std::nullopt, 'A', 2},
       {"VerifyCorrectMedia A: FILENAME=NONE.TXT", {27, 'Y'}, std::nullopt, 'A', 1},
-      {"VerifyCorrectMedia A: FILENAME=NONE.TXT", {'1', 27, 'N'}, 0, 0, 2},
+      {"VerifyCorrectMedia A: FILENAME=NONE.TXT", {'1', 13, 27, 'N'}, 0, 0, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
