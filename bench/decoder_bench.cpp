@@ -1,8 +1,15 @@
-// DecodeMethod11 and DecodeMethod10 against zlib's inflate on the same data: a few MB of text and
-// of binary data, decoded as the member copy does (16 KB of input, 16 KB of room per call). Prints
-// the throughputs in output bytes per second and each decoder's ratio to inflate.
+// DecodeMethod11 and DecodeMethod10 against zlib's inflate and libdeflate's whole-buffer inflate on
+// the same data: a few MB of repetitive text, of prose-like text that packs as ordinary prose packs,
+// and of binary data. Our decoders and zlib run as the member copy does (16 KB of input, 16 KB of
+// room per call); libdeflate takes the whole stream at once, as it only can. Prints the throughputs
+// in output bytes per second and each decoder's ratio to each inflate.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <cstdio>
 #include <map>
@@ -68,10 +75,73 @@ Bytes MakeBinary() {
   return data;
 }
 
+// Prose: words of made-up syllables in a vocabulary of twenty thousand, drawn with the skewed
+// frequencies of natural language, in sentences and paragraphs with capitals, commas and line
+// breaks. zlib -9 packs it near 3 to 1, as it packs ordinary prose.
+Bytes MakeProse() {
+  std::mt19937 random(13);
+  const char* syllables[] = {"an", "ber", "con", "da", "el", "for", "gen", "hal", "in", "ject",
+                             "ka", "lo", "men", "nor", "o", "pre", "qua", "re", "sta", "ti",
+                             "un", "ver", "wis", "xe", "yon", "zu", "tion", "ment", "ing", "ed",
+                             "th", "ous", "al", "ly", "er", "st"};
+  std::vector<std::string> vocabulary(20000);
+  for (std::string& word : vocabulary) {
+    const int length = 1 + static_cast<int>(random() % 3) + (random() % 4 == 0);
+    for (int i = 0; i < length; ++i) word += syllables[random() % std::size(syllables)];
+  }
+  std::vector<double> weights(vocabulary.size());
+  for (size_t i = 0; i < weights.size(); ++i) weights[i] = 1.0 / std::pow(static_cast<double>(i + 1), 0.88);
+  std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
+  std::string text;
+  size_t column = 0;
+  auto put = [&](const std::string& piece) {
+    if (column + piece.size() > 72) {
+      text += "\r\n";
+      column = 0;
+    } else if (column > 0) {
+      text += ' ';
+      ++column;
+    }
+    text += piece;
+    column += piece.size();
+  };
+  while (text.size() < kSize) {
+    const int sentences = 2 + static_cast<int>(random() % 6);
+    for (int s = 0; s < sentences; ++s) {
+      const int words = 4 + static_cast<int>(random() % 18);
+      for (int w = 0; w < words; ++w) {
+        std::string word = vocabulary[pick(random)];
+        if (w == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        if (w == words - 1) {
+          word += random() % 10 == 0 ? "?" : ".";
+        } else if (random() % 9 == 0) {
+          word += ",";
+        }
+        put(word);
+      }
+    }
+    text += "\r\n\r\n";
+    column = 0;
+  }
+  return Bytes(text.begin(), text.begin() + kSize);
+}
+
+enum Corpus { kText = 0, kBinary = 1, kProse = 2 };
+constexpr std::array<const char*, 3> kCorpusNames = {"text", "binary", "realistic text"};
+
 const Bytes& Data(int kind) {
   static const Bytes text = MakeText();
   static const Bytes binary = MakeBinary();
-  return kind == 0 ? text : binary;
+  static const Bytes prose = MakeProse();
+  return kind == kText ? text : kind == kBinary ? binary : prose;
+}
+
+Bytes ZlibPacked(const Bytes& data, int level) {
+  uLongf packedSize = compressBound(data.size());
+  Bytes packed(packedSize);
+  compress2(packed.data(), &packedSize, data.data(), data.size(), level);
+  packed.resize(packedSize);
+  return packed;
 }
 
 // One decoder's calls, and the packer that makes its streams.
@@ -119,10 +189,7 @@ void DecodeMethod10Blocks(benchmark::State& state) { DecodeBlocks(state, kMethod
 
 void InflateBlocks(benchmark::State& state) {
   const Bytes& data = Data(static_cast<int>(state.range(0)));
-  uLongf packedSize = compressBound(data.size());
-  Bytes packed(packedSize);
-  compress2(packed.data(), &packedSize, data.data(), data.size(), Z_DEFAULT_COMPRESSION);
-  packed.resize(packedSize);
+  Bytes packed = ZlibPacked(data, Z_DEFAULT_COMPRESSION);
   Bytes out(kBlock);
   for (auto _ : state) {
     z_stream z{};
@@ -145,9 +212,31 @@ void InflateBlocks(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(packed.size()) / static_cast<double>(data.size());
 }
 
-BENCHMARK(DecodeMethod11Blocks)->Arg(0)->Arg(1)->ArgNames({"binary"})->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeMethod10Blocks)->Arg(0)->Arg(1)->ArgNames({"binary"})->Unit(benchmark::kMillisecond);
-BENCHMARK(InflateBlocks)->Arg(0)->Arg(1)->ArgNames({"binary"})->Unit(benchmark::kMillisecond);
+void LibdeflateWhole(benchmark::State& state) {
+  const Bytes& data = Data(static_cast<int>(state.range(0)));
+  const Bytes packed = ZlibPacked(data, Z_DEFAULT_COMPRESSION);
+  Bytes out(data.size());
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  for (auto _ : state) {
+    size_t total = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor, packed.data(), packed.size(), out.data(), out.size(), &total);
+    benchmark::DoNotOptimize(out.data());
+    if (result != LIBDEFLATE_SUCCESS || total != data.size()) state.SkipWithError("libdeflate failed");
+  }
+  libdeflate_free_decompressor(decompressor);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+  state.counters["ratio"] = static_cast<double>(packed.size()) / static_cast<double>(data.size());
+  state.counters["zlib9"] = static_cast<double>(data.size()) / static_cast<double>(ZlibPacked(data, 9).size());
+}
+
+void OnEveryCorpus(benchmark::internal::Benchmark* b) {
+  b->Arg(kText)->Arg(kBinary)->Arg(kProse)->ArgNames({"corpus"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(DecodeMethod11Blocks)->Apply(OnEveryCorpus);
+BENCHMARK(DecodeMethod10Blocks)->Apply(OnEveryCorpus);
+BENCHMARK(InflateBlocks)->Apply(OnEveryCorpus);
+BENCHMARK(LibdeflateWhole)->Apply(OnEveryCorpus);
 
 // Keeps each run's output rate so that the two decoders can be compared at the end.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -168,14 +257,19 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* decoder : {"DecodeMethod11", "DecodeMethod10"}) {
-    for (const char* kind : {"binary:0", "binary:1"}) {
-      const std::string suffix = std::string("/") + kind;
-      const auto ours = reporter.rates.find(decoder + std::string("Blocks") + suffix);
-      const auto zlib = reporter.rates.find("InflateBlocks" + suffix);
-      if (ours == reporter.rates.end() || zlib == reporter.rates.end()) continue;
-      std::printf("%s: %s %.0f MB/s, inflate %.0f MB/s, ratio %.2f\n", kind[7] == '0' ? "text" : "binary",
-                  decoder, ours->second / 1e6, zlib->second / 1e6, ours->second / zlib->second);
+  auto rate = [&](const std::string& name, int corpus) {
+    const auto found = reporter.rates.find(name + "/corpus:" + std::to_string(corpus));
+    return found == reporter.rates.end() ? 0.0 : found->second;
+  };
+  for (const char* peer : {"inflate", "libdeflate"}) {
+    for (const char* decoder : {"DecodeMethod11", "DecodeMethod10"}) {
+      for (int corpus : {kText, kProse, kBinary}) {
+        const double ours = rate(decoder + std::string("Blocks"), corpus);
+        const double theirs = rate(peer == std::string("inflate") ? "InflateBlocks" : "LibdeflateWhole", corpus);
+        if (ours == 0 || theirs == 0) continue;
+        std::printf("%s: %s %.0f MB/s, %s %.0f MB/s, ratio %.2f\n", kCorpusNames[corpus], decoder, ours / 1e6,
+                    peer, theirs / 1e6, ours / theirs);
+      }
     }
   }
   benchmark::Shutdown();

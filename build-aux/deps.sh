@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libtomlplusplus-dev libncurses-dev
-          clang libclang-rt-14-dev tmux unar shapelib python3-dbfread libbenchmark-dev zlib1g-dev
+          clang libclang-rt-14-dev tmux unar shapelib python3-dbfread libbenchmark-dev zlib1g-dev libdeflate-dev
           mtools dosfstools)
 missing=()
 for p in "${packages[@]}"; do

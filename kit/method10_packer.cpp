@@ -127,7 +127,9 @@ std::vector<uint8_t> PackMethod10(std::span<const uint8_t> data, const Method10P
       ++length;
     }
     PutCode(bits, model, code);
-    if (code > 0) SpellEntry(*dictionary, static_cast<uint16_t>(code), std::span(bytes).subspan(at, length), at);
+    if (code > 0) {
+      SpellEntry(*dictionary, static_cast<uint16_t>(code), std::span(bytes).subspan(at, length), at);
+    }
     const uint16_t slot = AfterCode(model, *dictionary, static_cast<int16_t>(code), bytes[at]);
     if (slot != 0) index->Place(slot, dictionary->Prefix[slot], dictionary->Suffix[slot]);
     at += length;

@@ -1,7 +1,9 @@
 // Little-endian fields of the set's file formats, read and written byte by byte.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -33,6 +35,19 @@ inline void AppendU16(std::vector<uint8_t>& bytes, uint16_t value) {
 inline void AppendU32(std::vector<uint8_t>& bytes, uint32_t value) {
   AppendU16(bytes, static_cast<uint16_t>(value));
   AppendU16(bytes, static_cast<uint16_t>(value >> 16));
+}
+
+// Eight bytes at once, the first lowest: one move on a little-endian machine.
+inline uint64_t LoadLittle64(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline void StoreLittle64(uint8_t* p, uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, 8);
 }
 
 }  // namespace meridune

@@ -17,8 +17,97 @@ enum State : uint8_t {
   kFinishedAtEnd = 8,
 };
 
-uint32_t LoadLittle32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+// The string of a code, spelled onto the stack from its last byte down so that it lies there in
+// order, marking every entry passed as used. Its first sixteen bytes gather in two words too,
+// which go out in two stores (reading the stack back at once would wait for the bytes just stored
+// one by one).
+struct Spelling {
+  unsigned position;  // of the first byte on the stack
+  uint64_t head;      // bytes 0-7, the first lowest
+  uint64_t tail;      // bytes 8-15
+  bool escapes;       // the string holds the run escape
+};
+
+// False for a chain that no stream has: one that reaches an entry not made yet, or is longer than
+// the stack (only a cycle can be: just kMaxEntry entries exist).
+[[gnu::always_inline]] inline bool Spell(Dictionary& dictionary, uint8_t* stack, const Model& model,
+                                         int code, Spelling& s) {
+  s.position = kStackSize;
+  s.head = 0;
+  s.tail = 0;
+  s.escapes = false;
+  if (code > model.EntryTotal) {  // an entry not made yet: what no packer writes
+    stack[--s.position] = 0xFF;
+    s.head = 0xFF;
+    return true;
+  }
+  int entry = code;
+  while (entry > 0) {
+    if (entry > model.EntryTotal || s.position == 1) return false;
+    dictionary.UseCount[entry] = kUsedCount;
+    const uint8_t byte = dictionary.Suffix[entry];
+    s.escapes |= byte == kRunEscape;
+    s.tail = s.tail << 8 | s.head >> 56;
+    s.head = s.head << 8 | byte;
+    stack[--s.position] = byte;
+    entry = dictionary.Prefix[entry];
+  }
+  if (entry == 0) return false;
+  const uint8_t byte = LiteralByte(static_cast<int16_t>(entry));
+  s.escapes |= byte == kRunEscape;
+  s.tail = s.tail << 8 | s.head >> 56;
+  s.head = s.head << 8 | byte;
+  stack[--s.position] = byte;
+  return true;
+}
+
+int CodeValue(unsigned value, unsigned flag, unsigned flagMode) {
+  if (!flagMode) return static_cast<int>(value) - kEndCodeMode0;
+  return flag ? static_cast<int>(value) : -1 - static_cast<int>(value);
+}
+
+enum class FastStop { kMore, kEnd, kDamaged };
+
+// Decodes whole codes while input and room are plenty and no run escape is held, each string going
+// out in one piece as the run-length stage would write it. It leaves unread a code whose string
+// holds the escape or does not fit, for the careful path (spelling it again marks the same
+// entries).
+FastStop DecodeFast(Method10Workspace& ws, Model& shared, const uint8_t*& in, unsigned& bitPosition,
+                    const uint8_t* inEnd, uint8_t*& out, uint8_t* outEnd, uint8_t& runByte) {
+  Model model = shared;
+  uint8_t* const stack = ws.StringStack.data();
+  FastStop stop = FastStop::kMore;
+  while (inEnd - in >= 8 && outEnd - out >= 16) {
+    uint64_t word = LoadLittle64(in) >> bitPosition;
+    unsigned flag = 1;
+    unsigned used = 0;
+    if (model.FlagMode) {
+      flag = word & 1;
+      word >>= 1;
+      used = 1;
+    }
+    const unsigned width = flag ? model.CodeWidth : 8;
+    const int code = CodeValue(static_cast<unsigned>(word & ((1u << width) - 1)), flag, model.FlagMode);
+    Spelling s;
+    if (code != 0 && Spell(ws.Dictionary, stack, model, code, s)) {
+      const size_t length = kStackSize - s.position;
+      if (s.escapes || length > static_cast<size_t>(outEnd - out)) break;
+      if (length > 16) std::memcpy(out + 16, stack + s.position + 16, length - 16);
+      StoreLittle64(out, s.head);
+      StoreLittle64(out + 8, s.tail);
+      out += length;
+      runByte = stack[kStackSize - 1];
+      AfterCode(model, ws.Dictionary, static_cast<int16_t>(code), static_cast<uint8_t>(s.head));
+    } else {
+      stop = code == 0 ? FastStop::kEnd : FastStop::kDamaged;
+    }
+    bitPosition += used + width;
+    in += bitPosition >> 3;
+    bitPosition &= 7;
+    if (stop != FastStop::kMore) break;
+  }
+  shared = model;
+  return stop;
 }
 
 }  // namespace
@@ -69,7 +158,6 @@ int DecodeMethod10(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
   bool escape = ws.RunEscape != 0;
   unsigned runCopies = ws.RunCopies;
   uint8_t runByte = static_cast<uint8_t>(ws.RunByte);
-  unsigned position = 0;
   int result = 0;
 
   for (;;) {
@@ -79,21 +167,11 @@ int DecodeMethod10(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
           if (in == inEnd && lastChunk) goto finish;
           goto suspend;
         }
-        if (inEnd - in >= 4) {  // the flag and a code of at most 13 bits lie in the next 4 bytes
-          uint32_t word = LoadLittle32(in) >> bitPosition;
-          unsigned used = 0;
-          flag = 1;
-          if (model.FlagMode) {
-            flag = word & 1;
-            word >>= 1;
-            used = 1;
-          }
-          codeBits = flag ? model.CodeWidth : 8;
-          value = word & ((1u << codeBits) - 1);
-          bitPosition += used + codeBits;
-          in += bitPosition >> 3;
-          bitPosition &= 7;
-          goto haveCode;
+        if (!escape) {
+          const FastStop stop = DecodeFast(ws, model, in, bitPosition, inEnd, out, outEnd, runByte);
+          if (stop == FastStop::kEnd) goto endCode;
+          if (stop == FastStop::kDamaged) goto finish;
+          if (out == outEnd) break;
         }
         flag = 1;
         if (model.FlagMode) {
@@ -109,7 +187,7 @@ int DecodeMethod10(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
         value = 0;
         state = kCodeBits;
         [[fallthrough]];
-      case kCodeBits:
+      case kCodeBits: {
         // The rest of the current byte first, then whole bytes, then the low bits of the last.
         while (bitsRead < codeBits) {
           if (in == inEnd) goto needInput;
@@ -122,39 +200,16 @@ int DecodeMethod10(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
             ++in;
           }
         }
-      haveCode:
-        code = !model.FlagMode ? static_cast<int>(value) - kEndCodeMode0
-                               : flag ? static_cast<int>(value) : -1 - static_cast<int>(value);
+        code = CodeValue(value, flag, model.FlagMode);
         if (code == 0) goto endCode;
-        // The string goes onto the stack from its last byte down, so that it lies there in order.
-        position = kStackSize;
-        if (code > model.EntryTotal) {
-          stack[--position] = 0xFF;  // an entry not made yet: what no packer writes
-        } else {
-          int entry = code;
-          while (entry > 0) {
-            // A chain longer than the stack is cyclic: only kMaxEntry entries exist.
-            if (entry > model.EntryTotal || position == 1) goto finish;
-            dictionary.UseCount[entry] = kUsedCount;
-            stack[--position] = dictionary.Suffix[entry];
-            entry = dictionary.Prefix[entry];
-          }
-          if (entry == 0) goto finish;
-          stack[--position] = LiteralByte(static_cast<int16_t>(entry));
-        }
-        firstByte = stack[position];
-        pending = kStackSize - position;
+        Spelling spelling;
+        if (!Spell(dictionary, stack, model, code, spelling)) goto finish;
+        firstByte = static_cast<uint8_t>(spelling.head);
+        pending = kStackSize - spelling.position;
+      }
         state = kString;
         [[fallthrough]];
       case kString: {
-        const uint8_t* next = stack + kStackSize - pending;
-        if (pending > 0 && !escape && pending <= static_cast<size_t>(outEnd - out) &&
-            std::memchr(next, kRunEscape, pending) == nullptr) {
-          std::memcpy(out, next, pending);
-          out += pending;
-          runByte = stack[kStackSize - 1];
-          pending = 0;
-        }
         while (pending > 0) {
           if (out == outEnd) goto suspend;
           const uint8_t byte = stack[kStackSize - pending--];

@@ -9,7 +9,10 @@
 // Code values: an entry is its positive number, a literal byte b is -1 - b, 0 is none.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#include "meridune/library/byte_order.h"
 
 namespace meridune::method10 {
 
@@ -52,24 +55,62 @@ struct Model {
   int16_t PreviousCode = 0;
 };
 
-// A full dictionary's next slot: the first one with the lowest use counter from the cursor on,
-// ageing every counter passed, stopping early at a counter that reaches 0.
+// Eight use counters at a time, slot i of a word in its byte i.
+namespace counters {
+inline constexpr uint64_t kLow = 0x0101010101010101u;
+inline constexpr uint64_t kHigh = 0x8080808080808080u;
+// The high bit of the lowest zero byte is set, and none below it (bits above may be set too).
+inline uint64_t LowestZero(uint64_t word) { return (word - kLow) & ~word & kHigh; }
+// Every byte less one, 0 becoming 255, with no borrow between bytes.
+inline uint64_t Decrement(uint64_t word) { return ((word | kHigh) - kLow) ^ (~word & kHigh); }
+}  // namespace counters
+
+// A full dictionary's next slot: scanning on from the cursor, every counter passed ages by one
+// (0 becoming 255) and the scan stops after a counter of 1 or once round the table; the slot is
+// the first one passed with the lowest counter. Since the scan stops at the first 1, that is the
+// first 0 passed or else the 1 itself; only a scan all round without a 1 needs the counters'
+// order. Runs of eight counters away from the table's end and the start go at once.
 inline uint16_t ReplacementSlot(Model& model, Dictionary& dictionary) {
-  uint16_t cursor = model.ReplaceCursor;
-  unsigned best = 256 + 1;
-  uint16_t choice = cursor;
-  for (;;) {
-    cursor = static_cast<uint16_t>(cursor == kMaxEntry ? 1 : cursor + 1);
-    uint8_t& count = dictionary.UseCount[cursor];
-    if (count < best) {
-      best = count;
-      choice = cursor;
+  uint8_t* const counts = dictionary.UseCount.data();
+  const unsigned start = model.ReplaceCursor;
+  unsigned cursor = start;  // the last slot passed
+  unsigned firstZero = 0;
+  bool stoppedAtOne = false;
+  while (!stoppedAtOne) {
+    const unsigned next = cursor == kMaxEntry ? 1 : cursor + 1;
+    if (next + 8 <= kTableSize && (start < next || start >= next + 8)) {
+      const uint64_t word = LoadLittle64(counts + next);
+      const uint64_t ones = counters::LowestZero(word ^ counters::kLow);
+      const unsigned passed = ones ? static_cast<unsigned>(std::countr_zero(ones)) / 8 + 1 : 8;
+      const uint64_t mask = passed == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * passed)) - 1;
+      const uint64_t zeros = counters::LowestZero(word) & mask;
+      if (firstZero == 0 && zeros != 0) firstZero = next + static_cast<unsigned>(std::countr_zero(zeros)) / 8;
+      StoreLittle64(counts + next, (counters::Decrement(word) & mask) | (word & ~mask));
+      cursor = next + passed - 1;
+      stoppedAtOne = ones != 0;
+      continue;
     }
-    --count;  // 0 becomes 255
-    if (count == 0 || cursor == model.ReplaceCursor) break;
+    cursor = next;
+    uint8_t& count = counts[cursor];
+    if (count == 0 && firstZero == 0) firstZero = cursor;
+    stoppedAtOne = count == 1;
+    --count;
+    if (cursor == start) break;
   }
-  model.ReplaceCursor = cursor;
-  return choice;
+  model.ReplaceCursor = static_cast<uint16_t>(cursor);
+  if (stoppedAtOne) return static_cast<uint16_t>(firstZero != 0 ? firstZero : cursor);
+  if (firstZero != 0) return static_cast<uint16_t>(firstZero);
+  // Round the table with every counter 2 or more, now one less: the first of the lowest.
+  unsigned choice = start;
+  unsigned best = 256;
+  for (unsigned slot = start == kMaxEntry ? 1 : start + 1;; slot = slot == kMaxEntry ? 1 : slot + 1) {
+    if (counts[slot] < best) {
+      best = counts[slot];
+      choice = slot;
+    }
+    if (slot == start) break;
+  }
+  return static_cast<uint16_t>(choice);
 }
 
 // What follows every code: unless it is a stream's first, the history and the mode, then the
@@ -82,7 +123,8 @@ inline uint16_t AfterCode(Model& model, Dictionary& dictionary, int16_t code, ui
   uint8_t& ringSlot = dictionary.History[model.RingPosition];
   model.DictCodeCount = static_cast<uint16_t>(model.DictCodeCount - ringSlot + (code > 0));
   ringSlot = code > 0;
-  model.RingPosition = static_cast<uint16_t>(model.RingPosition + 1 == kHistoryCodes ? 0 : model.RingPosition + 1);
+  model.RingPosition =
+      static_cast<uint16_t>(model.RingPosition + 1 == kHistoryCodes ? 0 : model.RingPosition + 1);
   const uint8_t mode = model.DictCodeCount < kDictionaryModeCount;
   if (mode != model.FlagMode) {
     model.FlagMode = mode;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "meridune/library/byte_order.h"
+
 namespace meridune {
 namespace {
 
@@ -23,15 +25,21 @@ enum State : uint8_t {
 };
 
 constexpr uint16_t kLeaf = 0x8000;
+// A fast-table entry: bit 31 a leaf; bits 16-23 the code's length; bits 0-9 the symbol or the pair
+// to walk on from. After a match's code, the distance's high part when its word lies within the
+// table's bits too: bits 10-15 h, bits 24-27 its word's length (0: not there).
 constexpr uint32_t kFastLeaf = 0x80000000u;
+constexpr uint32_t kFastValue = 0x3FF;
 constexpr uint32_t kFastMask = (1u << kMethod11FastBits) - 1;
-// The fast loop refills at most 7 bytes twice per symbol and writes at most 255 + 7 bytes.
+// The fast loop refills at most 7 bytes twice per symbol and writes at most 256 bytes (a match
+// copied in 16-byte moves, at least two), or four literals.
 constexpr std::ptrdiff_t kFastInputMargin = 16;
-constexpr std::ptrdiff_t kFastOutputMargin = 264;
+constexpr std::ptrdiff_t kFastOutputMargin = 272;
 
 struct DistanceTables {
   std::array<uint8_t, 256> high{};   // next 8 bits -> h
   std::array<uint8_t, 64> length{};  // h -> bits of its word
+  std::array<uint16_t, 256> code{};  // next 8 bits -> h | bits of its word << 8, in one look-up
   unsigned filled = 0;
 };
 
@@ -44,6 +52,7 @@ constexpr DistanceTables MakeDistanceTables() {
     for (unsigned next = 0; next < 256; ++next) {
       if ((next & ((1u << bits) - 1)) == value) {
         tables.high[next] = static_cast<uint8_t>(h);
+        tables.code[next] = static_cast<uint16_t>(h | bits << 8);
         ++tables.filled;
       }
     }
@@ -53,12 +62,6 @@ constexpr DistanceTables MakeDistanceTables() {
 
 constexpr DistanceTables kDistance = MakeDistanceTables();
 static_assert(kDistance.filled == 256, "the distance code is a complete prefix code");
-
-uint64_t LoadLittle64(const uint8_t* p) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
 
 // Masks the entries and turns them into pair indices and leaves. False for a tree that no stream
 // has: an inner value whose pair would run past the table, or a match longer than 255.
@@ -84,8 +87,13 @@ void FillFastTable(Method11Workspace& ws, uint16_t pair, unsigned depth, uint32_
     const uint32_t code = prefix | bit << depth;
     const unsigned length = depth + 1;
     if (entry & kLeaf) {
-      const uint32_t leaf = kFastLeaf | length << 16 | (entry & 0x7FFF);
-      for (uint32_t i = code; i <= kFastMask; i += 1u << length) ws.FastTable[i] = leaf;
+      const unsigned symbol = entry & 0x7FFF;
+      const uint32_t leaf = kFastLeaf | length << 16 | symbol;
+      for (uint32_t i = code; i <= kFastMask; i += 1u << length) {
+        const unsigned high = kDistance.code[(i >> length) & 0xFF];
+        const bool highHere = symbol >= kFirstMatchSymbol && (high >> 8) <= kMethod11FastBits - length;
+        ws.FastTable[i] = highHere ? leaf | (high & 0x3F) << 10 | (high >> 8) << 24 : leaf;
+      }
     } else if (length == kMethod11FastBits) {
       ws.FastTable[code] = length << 16 | entry;
     } else {
@@ -94,15 +102,19 @@ void FillFastTable(Method11Workspace& ws, uint16_t pair, unsigned depth, uint32_
   }
 }
 
-// Copies a match byte by byte; the part that reaches back before this call's output comes from
-// the history window.
+// Copies a match: the part that reaches back before this call's output comes from the history
+// window in one move, the rest from the output, byte by byte as it may overlap what it writes.
 void CopyMatch(const Method11Workspace& ws, const uint8_t* outStart, uint8_t*& out,
                unsigned distance, unsigned length) {
-  for (unsigned i = 0; i < length; ++i, ++out) {
-    const size_t produced = static_cast<size_t>(out - outStart);
-    *out = distance <= produced ? out[-static_cast<std::ptrdiff_t>(distance)]
-                                : ws.HistoryWindow[kWindowSize - (distance - produced)];
+  const size_t produced = static_cast<size_t>(out - outStart);
+  if (distance > produced) {
+    const size_t before = distance - produced;
+    const size_t fromHistory = std::min<size_t>(length, before);
+    std::memcpy(out, ws.HistoryWindow.data() + kWindowSize - before, fromHistory);
+    out += fromHistory;
+    length -= static_cast<unsigned>(fromHistory);
   }
+  for (unsigned i = 0; i < length; ++i, ++out) *out = out[-static_cast<std::ptrdiff_t>(distance)];
 }
 
 struct Cursor {
@@ -134,22 +146,25 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     return false;
   }
   bool end = false;
+  // From 4096 bytes on, every distance has 7 low bits.
+  const bool farPosition = ws.PositionCounter >= 4096;
   while (c.inEnd - c.in >= kFastInputMargin && c.outEnd - c.out >= kFastOutputMargin) {
     Refill(c);
     const uint8_t* const inBefore = c.in;
     const uint64_t bitsBefore = c.bits;
     const unsigned countBefore = c.count;
-    const uint32_t fast = ws.FastTable[c.bits & kFastMask];
+    uint32_t fast = ws.FastTable[c.bits & kFastMask];
     unsigned symbol;
     if (fast & kFastLeaf) {
       const unsigned length = (fast >> 16) & 0xFF;
       c.bits >>= length;
       c.count -= length;
-      symbol = fast & 0xFFFF;
+      symbol = fast & kFastValue;
     } else {
       c.bits >>= kMethod11FastBits;
       c.count -= kMethod11FastBits;
-      uint16_t node = static_cast<uint16_t>(fast & 0xFFFF);
+      uint16_t node = static_cast<uint16_t>(fast & kFastValue);
+      fast = 0;  // no distance part looked up with it
       for (;;) {
         if (c.count == 0) {  // a code longer than the buffer: the slow walk takes it
           c.in = inBefore;
@@ -169,6 +184,15 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     }
     if (symbol < kEndSymbol) {
       *c.out++ = static_cast<uint8_t>(symbol);
+      // Up to three more literals whose codes lie whole in the fast table and in the buffer.
+      for (int more = 0; more < 3; ++more) {
+        const uint32_t next = ws.FastTable[c.bits & kFastMask];
+        const unsigned length = (next >> 16) & 0xFF;
+        if ((next & (kFastLeaf | 0xFF00)) != kFastLeaf || length > c.count) break;
+        c.bits >>= length;
+        c.count -= length;
+        *c.out++ = static_cast<uint8_t>(next);
+      }
       continue;
     }
     if (symbol == kEndSymbol) {
@@ -177,22 +201,47 @@ bool DecodeFast(Method11Workspace& ws, Cursor& c) {
     }
     const unsigned length = symbol - kMatchLengthBias;
     if (c.count < 15) Refill(c);
-    const unsigned high = kDistance.high[c.bits & 0xFF];
-    c.bits >>= kDistance.length[high];
-    c.count -= kDistance.length[high];
+    const unsigned highLength = (fast >> 24) & 0xF;
+    const unsigned highCode =
+        highLength ? ((fast >> 10) & 0x3F) | highLength << 8 : kDistance.code[c.bits & 0xFF];
+    c.bits >>= highCode >> 8;
+    c.count -= highCode >> 8;
     const size_t produced = static_cast<size_t>(c.out - c.outStart);
-    const unsigned lowBits = LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
+    const unsigned lowBits =
+        farPosition ? 7 : LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
     const unsigned low = static_cast<unsigned>(c.bits & ((1u << lowBits) - 1));
     c.bits >>= lowBits;
     c.count -= lowBits;
-    const unsigned distance = (high << lowBits) + low + 1;
-    if (distance <= produced && distance >= 8) {
-      const uint8_t* from = c.out - distance;
-      for (unsigned i = 0; i < length; i += 8) std::memcpy(c.out + i, from + i, 8);
-      c.out += length;
-    } else {
-      CopyMatch(ws, c.outStart, c.out, distance, length);
+    const unsigned distance = ((highCode & 0xFF) << lowBits) + low + 1;
+    if (distance > produced) {
+      // A short match wholly in the history window, far enough from its end: two moves.
+      const size_t before = distance - produced;
+      if (length <= 32 && before >= 32) {
+        const uint8_t* from = ws.HistoryWindow.data() + kWindowSize - before;
+        std::memcpy(c.out, from, 16);
+        std::memcpy(c.out + 16, from + 16, 16);
+        c.out += length;
+      } else {
+        CopyMatch(ws, c.outStart, c.out, distance, length);
+      }
+      continue;
     }
+    // Moves may run past the match's end (into the room the margin keeps), never past its source.
+    uint8_t* const to = c.out;
+    const uint8_t* from = to - distance;
+    if (distance >= 16) {
+      // Most matches are short: two moves without a loop cover up to 32 bytes.
+      std::memcpy(to, from, 16);
+      std::memcpy(to + 16, from + 16, 16);
+      for (unsigned i = 32; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+    } else if (distance >= 8) {
+      for (unsigned i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+    } else if (distance == 1) {
+      std::memset(to, *from, length);
+    } else {
+      for (unsigned i = 0; i < length; ++i) to[i] = from[i];
+    }
+    c.out += length;
   }
 handBack:
   const unsigned back = std::min<unsigned>(c.count / 8, static_cast<unsigned>(c.in - c.inStart));
@@ -256,6 +305,7 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
   }
   Cursor c{input, input, input + inputCount, output, output, output + outputCount,
            ws.BitBuffer, ws.BitCount, ws.ZeroBits};
+  unsigned symbol = 0;
   int result = 0;
 
   for (;;) {
@@ -297,14 +347,23 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
         ws.State = kSymbolStart;
         break;
 
-      case kSymbolStart:
+      case kSymbolStart: {
         if (c.out == c.outEnd) goto suspend;
         if (DecodeFast(ws, c)) goto endSymbol;
+        // A whole code among the bits held is looked up at once: the walk would take the same bits.
+        const uint32_t fast = ws.FastTable[c.bits & kFastMask];
+        const unsigned length = (fast >> 16) & 0xFF;
+        if ((fast & kFastLeaf) && length <= c.count - c.zeros) {
+          c.bits >>= length;
+          c.count -= length;
+          symbol = fast & kFastValue;
+          goto haveSymbol;
+        }
         ws.Node = static_cast<uint16_t>(ws.EntryCount - 2);
         ws.State = kWalk;
+      }
         [[fallthrough]];
       case kWalk: {
-        unsigned symbol;
         for (;;) {
           if (c.count == c.zeros) {  // the walk refills two bytes at a time, or the last one alone
             if (c.in == c.inEnd || c.zeros > 0) goto needInput;
@@ -324,6 +383,7 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
           }
           ws.Node = entry;
         }
+      haveSymbol:
         if (symbol < kEndSymbol) {
           *c.out++ = static_cast<uint8_t>(symbol);
           ws.State = kSymbolStart;

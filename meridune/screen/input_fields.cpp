@@ -10,6 +10,7 @@
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
+#include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_text.h"
@@ -146,8 +147,7 @@ void InputText(int row, int column, std::string_view style, const std::vector<st
                std::string& text, int length, bool upperCase) {
   const std::uint16_t attr = StyleAttribute(style);
   // The field line must not wrap: a split line would put the field outside the box.
-  const int wrapWidth = 80 - (Screen.MainBorderStyle != kFrameNone ? 2 : 0) - (Screen.PopupBorderStyle != kFrameNone ? 2 : 0);
-  length = std::clamp(length, 1, std::min(kFieldLengthLimit, wrapWidth - 4));
+  length = std::clamp(length, 1, std::min(kFieldLengthLimit, MessageWidth() - 4));
   std::vector<std::string> lines(prompt.begin(), prompt.begin() + static_cast<std::ptrdiff_t>(std::min(prompt.size(), kPromptLineLimit)));
   lines.emplace_back();
   lines.push_back(".c[" + std::string(static_cast<std::size_t>(length), ' ') + "]");

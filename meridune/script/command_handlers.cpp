@@ -5,6 +5,7 @@
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/media_commands.h"
 #include "meridune/library/queue_commands.h"
+#include "meridune/screen/dialog_commands.h"
 #include "meridune/screen/menu_commands.h"
 #include "meridune/screen/screen_commands.h"
 #include "meridune/script/button_bindings.h"
@@ -27,11 +28,17 @@ namespace {
 // Handlers plug in here, by command name, as they are built.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
+      {IndexOf(".C"), HandleDotCommand},
+      {IndexOf(".I"), HandleDotCommand},
+      {IndexOf(".L"), HandleDotCommand},
+      {IndexOf(".R"), HandleDotCommand},
+      {IndexOf(".T"), HandleDotCommand},
       {IndexOf("Beep"), HandleBeep},
       {IndexOf("ClearScreen"), HandleClearScreen},
       {IndexOf("DefineDrive"), HandleDefineDrive},
       {IndexOf("DefineVariables"), RunDefineVariables},
       {IndexOf("Delay"), HandleDelay},
+      {IndexOf("Dialog"), HandleDialog},
       {IndexOf("Do"), HandleDo},
       {IndexOf("DOSCommand"), HandleRun},
       {IndexOf("Else"), HandleElse},
@@ -90,6 +97,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("SetTraceMode"), HandleSetTraceMode},
       {IndexOf("SetExpansionOverride"), HandleSetExpansionOverride},
       {IndexOf("SoLong"), HandleEndScript},
+      {IndexOf("TextBox"), HandleTextBox},
       {IndexOf("Speak"), HandleSpeak},
       {IndexOf("UnQueAllFiles"), HandleUnQueAllFiles},
       {IndexOf("UnQueFileGroup"), HandleUnQueFileGroup},

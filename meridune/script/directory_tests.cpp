@@ -3,6 +3,7 @@
 #include "meridune/script/directory_names.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
+#include "meridune/script/script_text.h"
 #include "meridune/system/drive_map.h"
 #include "platform/dos/dos.h"
 
@@ -49,12 +50,7 @@ void SelectDrive(std::uint8_t number, std::uint8_t& count) {
   count = pc::dos::SelectDrive(static_cast<std::uint8_t>(number - 1));
 }
 
-void CollapseBackslashes(std::string& path) {
-  std::string folded;
-  for (char c : path)
-    if (!(c == '\\' && !folded.empty() && folded.back() == '\\')) folded += c;
-  path = folded;
-}
+void CollapseBackslashes(std::string& path) { FoldRuns(path, '\\'); }
 
 int IsExistingDirectory(std::string_view path) {
   DriveKeeper keeper;

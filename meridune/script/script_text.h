@@ -44,6 +44,14 @@ constexpr std::size_t SkipWord(std::string_view text, std::size_t p) {
   return p;
 }
 
+// Every run of c folded to one.
+inline void FoldRuns(std::string& text, char c) {
+  std::string folded;
+  for (char d : text)
+    if (!(d == c && !folded.empty() && folded.back() == c)) folded += d;
+  text = folded;
+}
+
 // A digit first, and only digits up to the end or the first blank: a group number.
 constexpr bool IsNumberWord(std::string_view text) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;

@@ -14,7 +14,9 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_file_examination.h"
 #include "meridune/script/variables.h"
+#include "meridune/system/backup_names.h"
 #include "meridune/system/drive_queries.h"
+#include "meridune/system/file_primitives.h"
 #include "meridune/system/hardware_profile.h"
 #include "meridune/system/machine_queries.h"
 #include "meridune/system/program_execution.h"
@@ -22,25 +24,11 @@
 
 namespace meridune {
 
-namespace {
-
-// The file primitives, the library and the backups are not built yet: a file's size is read
-// directly, and there are no groups, backup names or temporary directory.
-std::int32_t ReadFileSize(std::string_view path) {
-  pc::dos::Handle file = 0;
-  if (pc::dos::OpenFile(path, pc::dos::kOpenRead, file) != pc::dos::kOk) return 0;
-  std::uint32_t size = 0;
-  pc::dos::SeekFile(file, 0, pc::dos::kSeekEnd, size);
-  pc::dos::CloseFile(file);
-  return static_cast<std::int32_t>(size);
-}
-
-}  // namespace
-
+// The library is not built yet: there are no groups and no temporary directory.
 ValueSourcesRecord ValueSources = {
-    ReadFileSize,
+    GetFileSize,
     EvaluateSizeOfGroup,
-    [](std::string_view) { return std::string(); },
+    MakeBackupName,
     [](std::int32_t bytesNeeded) {
       MakeTempDirectory(bytesNeeded);
       return TempDirectory.Path;

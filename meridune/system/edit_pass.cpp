@@ -18,6 +18,7 @@
 #include "meridune/system/directory_primitives.h"
 #include "meridune/system/edit_file.h"
 #include "meridune/system/edit_lines.h"
+#include "meridune/system/edit_operations.h"
 #include "meridune/system/hardware_profile.h"
 
 namespace meridune {
@@ -27,9 +28,6 @@ namespace {
 constexpr std::uint16_t DosPathLimit = 122;
 constexpr std::uint16_t OtherPathLimit = 1018;
 constexpr int NoticeRow = 10;
-
-// The operations come with the edit operations; until then a line changes nothing.
-void NoOperation(std::string_view) {}
 
 // The list freed and the section forgotten on every way out of the pass.
 struct PassCleanup {
@@ -85,8 +83,8 @@ void ShowBackupNotice(std::string_view path, const std::string& backup) {
 }  // namespace
 
 std::array<EditOperation, EditOperationWords.size()> EditOperations = {
-    NoOperation, NoOperation, NoOperation, NoOperation, NoOperation,
-    NoOperation, NoOperation, NoOperation, NoOperation};
+    AddOrChangeLineWith, AddPathComponent,  DeletePathComponent, InsertAtLine, DeleteLine,
+    SetBuffersToAtLeast, SetFilesToAtLeast, InSection,           Replace};
 
 void ApplyEditOperation(std::string_view path, std::uint16_t closer) {
   SystemFileEditStateRecord& s = SystemFileEditState;

@@ -14,7 +14,7 @@ inline constexpr std::array<std::string_view, 9> EditOperationWords = {
     "AddOrChangeLineWith", "AddPathComponent",  "DeletePathComponent", "InsertAtLine", "DeleteLine",
     "SetBuffersToAtLeast", "SetFilesToAtLeast", "InSection",           "Replace"};
 
-// Runs operation number index of the table on the rest of its line (unexpanded).
+// The operation of each word, given the rest of its line (unexpanded).
 using EditOperation = void (*)(std::string_view rest);
 extern std::array<EditOperation, EditOperationWords.size()> EditOperations;
 

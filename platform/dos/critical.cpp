@@ -61,6 +61,8 @@ void SetCriticalErrorHandler(CriticalErrorHandler handler) {
 
 bool HasCriticalErrorHandler() { return static_cast<bool>(Critical().handler); }
 
+CriticalErrorHandler GetCriticalErrorHandler() { return Critical().handler; }
+
 const std::vector<CriticalEvent>& CriticalEvents() { return Critical().events; }
 void ClearCriticalEvents() { Critical().events.clear(); }
 

@@ -63,6 +63,9 @@ enum SeekFrom : uint8_t { kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 uint16_t OpenFile(std::string_view path, uint8_t accessMode, Handle& handle);  // 3Dh
 uint16_t CreateFile(std::string_view path, uint8_t attributes, Handle& handle);  // 3Ch
 uint16_t CreateNewFile(std::string_view path, uint8_t attributes, Handle& handle);  // 5Bh
+// 5Ah: a new file whose name DOS makes up, in the directory that path names (ending in '\', or
+// empty for the current directory); the name is appended to path.
+uint16_t CreateUniqueFile(std::string& path, uint8_t attributes, Handle& handle);
 // Short reads and writes are reported exactly in `done`; a write past the free space is short.
 uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done);  // 3Fh
 uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done);  // 40h
@@ -155,6 +158,7 @@ struct CriticalError {
 using CriticalErrorHandler = std::function<CriticalAnswer(const CriticalError&)>;
 void SetCriticalErrorHandler(CriticalErrorHandler handler);  // empty handler: the default
 bool HasCriticalErrorHandler();  // the INT 24h vector points into the program
+CriticalErrorHandler GetCriticalErrorHandler();  // 3524h
 
 // Extended error information (59h) of the last failed call.
 struct ExtendedError {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/dos/console.h"
@@ -187,6 +189,20 @@ uint16_t CreateFile(std::string_view path, uint8_t attributes, Handle& handle) {
 
 uint16_t CreateNewFile(std::string_view path, uint8_t attributes, Handle& handle) {
   return Create(path, attributes, true, handle);
+}
+
+uint16_t CreateUniqueFile(std::string& path, uint8_t attributes, Handle& handle) {
+  // DOS makes the name of hexadecimal digits from the clock; a name in use is passed over.
+  static uint32_t next = static_cast<uint32_t>(std::time(nullptr));
+  for (int tries = 0; tries < 1000; ++tries) {
+    char name[9];
+    std::snprintf(name, sizeof name, "%08X", next++);
+    uint16_t error = Create(path + name, attributes, true, handle);
+    if (error == kFileExists) continue;
+    if (error == kOk) path += name;
+    return error;
+  }
+  return Failed(kAccessDenied);
 }
 
 uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done) {

@@ -37,15 +37,7 @@ struct Plain {
 
 Plain PlainDecode(const Bytes& stream) {
   Plain result;
-  size_t bit = 0;
-  auto bits = [&](unsigned count, unsigned& value) {
-    value = 0;
-    for (unsigned i = 0; i < count; ++i, ++bit) {
-      if (bit / 8 >= stream.size()) return false;
-      value |= ((stream[bit / 8] >> (bit % 8)) & 1u) << i;
-    }
-    return true;
-  };
+  PlainBits bits(stream);
   std::vector<int> prefix(7936), suffix(7936), use(7936), ring(500);
   unsigned width = 1, limit = 2, mode = 1, total = 0, cursor = 1, dictCodes = 0, ringAt = 0;
   int previous = 0;
@@ -310,7 +302,8 @@ TEST(Method10, FullDictionaryAndBothModeSwitches) {
   }
 }
 
-// Streams no packer writes decode as the plain walk decodes them, whatever the pieces and room.
+// Streams no packer writes decode as the plain walk decodes them, whatever the pieces and room:
+// the fast loop (plenty of input and room) and the careful path (none) alike.
 TEST(Method10, AnyStreamDecodesAsThePlainWalk) {
   std::mt19937 random(5);
   for (int round = 0; round < 300; ++round) {
@@ -339,9 +332,12 @@ TEST(Method10, DamagedPackedStreamsEnd) {
   for (int round = 0; round < 40; ++round) {
     Bytes damaged = stream;
     damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 + random() % 255);
-    const Decoded decoded = Decode(damaged, 512, 300);
-    EXPECT_TRUE(decoded.finished);
-    EXPECT_EQ(decoded.output, PlainDecode(damaged).output) << round;
+    const Bytes plain = PlainDecode(damaged).output;
+    for (auto [piece, room] : {std::pair<size_t, size_t>{512, 300}, {16384, 16384}, {1, 1}}) {
+      const Decoded decoded = Decode(damaged, piece, room);
+      EXPECT_TRUE(decoded.finished);
+      EXPECT_EQ(decoded.output, plain) << "round " << round << " piece " << piece << " room " << room;
+    }
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "kit/method11_packer.h"
+#include "meridune/library/byte_order.h"
 #include "meridune/library/crc16.h"
 #include "tests/support/decoder_driver.h"
 #include "tests/support/packer_samples.h"
@@ -203,6 +205,80 @@ TEST(Method11, WideTreeEntriesSpanThreeBytes) {
     ASSERT_EQ(stream[2], width);
     for (size_t piece : {1, 2, 3, 0}) {
       EXPECT_EQ(Decode(stream, piece, 700).output, data) << "width " << int(width) << " piece " << piece;
+    }
+  }
+}
+
+// The decoder written as plainly as it can be: the whole stream at once, one bit at a time
+// through the tree and through the distance code's words, every byte of a match copied from the
+// whole output with the blanks before it. Input that runs out ends it.
+Bytes PlainDecode(const Bytes& stream) {
+  PlainBits bits(stream);
+  Bytes output;
+  unsigned count = 0, width = 0;
+  if (!bits(16, count) || count > 629 || count < 2 || !bits(8, width) || width == 0 || width > 16) return output;
+  std::vector<unsigned> tree(count);
+  for (unsigned& entry : tree) {
+    if (!bits(width, entry)) return output;
+    if ((entry < count && entry >= count - 1) || (entry >= count && entry - count >= 510)) return output;
+  }
+  Bytes history(8192, ' ');
+  for (;;) {
+    unsigned node = count - 2, step = 0;
+    while (true) {
+      if (!bits(1, step)) return output;
+      const unsigned entry = tree[node + step];
+      if (entry >= count) {
+        node = entry - count;
+        break;
+      }
+      node = entry;
+    }
+    const unsigned symbol = node;
+    if (symbol < 256) {
+      history.push_back(static_cast<uint8_t>(symbol));
+      output.push_back(static_cast<uint8_t>(symbol));
+      continue;
+    }
+    if (symbol == 256) return output;
+    std::string word;
+    const auto& words = meridune::method11::kDistanceHighWords;
+    const std::string_view* found = words.end();
+    while (found == words.end()) {
+      if (!bits(1, step)) return output;
+      word += step ? '1' : '0';
+      found = std::find(words.begin(), words.end(), word);
+    }
+    const unsigned high = static_cast<unsigned>(found - words.begin());
+    const unsigned lowBits = meridune::method11::LowDistanceBits(60 + static_cast<uint32_t>(output.size()));
+    unsigned low = 0;
+    if (!bits(lowBits, low)) return output;
+    const size_t distance = (high << lowBits) + low + 1;
+    for (unsigned i = 0; i < symbol - 254; ++i) {
+      const uint8_t byte = history[history.size() - distance];
+      history.push_back(byte);
+      output.push_back(byte);
+    }
+  }
+}
+
+// Packed streams with bytes changed after their header, and the pieces and rooms that keep the
+// fast loop busy or keep it out: both paths give the plain decoder's bytes.
+TEST(Method11, AnyStreamDecodesAsThePlainWalk) {
+  std::mt19937 random(9);
+  const Bytes packed = kit::PackMethod11(Corpus(10, 8000));
+  const size_t header = 3 + (meridune::ReadU16(packed, 0) * packed[2] + 7) / 8;
+  for (int round = 0; round < 100; ++round) {
+    Bytes stream = packed;
+    if (round > 0) {
+      for (int i = 0; i < 1 + round % 4; ++i) {
+        stream[header + random() % (stream.size() - header)] ^= static_cast<uint8_t>(1 + random() % 255);
+      }
+    }
+    const Bytes plain = PlainDecode(stream);
+    if (round == 0) ASSERT_EQ(plain, Corpus(10, 8000));
+    for (auto [piece, room] : {std::pair<size_t, size_t>{16384, 16384}, {0, 65535}, {1, 300}, {5, 4096}}) {
+      ASSERT_EQ(Decode(stream, piece, room).output, plain) << "round " << round << " piece " << piece << " room " << room;
     }
   }
 }

@@ -89,3 +89,22 @@ std::vector<uint8_t> DecodeInTwoPieces(const DecoderCalls<Workspace>& calls, con
   }
   return got;
 }
+
+// A stream's bits one at a time, LSB first, for the tests' plain reference decoders. False once
+// the stream has no more bits.
+class PlainBits {
+ public:
+  explicit PlainBits(const std::vector<uint8_t>& stream) : stream_(stream) {}
+  bool operator()(unsigned count, unsigned& value) {
+    value = 0;
+    for (unsigned i = 0; i < count; ++i, ++bit_) {
+      if (bit_ / 8 >= stream_.size()) return false;
+      value |= ((stream_[bit_ / 8] >> (bit_ % 8)) & 1u) << i;
+    }
+    return true;
+  }
+
+ private:
+  const std::vector<uint8_t>& stream_;
+  size_t bit_ = 0;
+};

@@ -149,7 +149,7 @@ TEST_F(CriticalErrorTest, AWriteProtectedDiskAsksTheSameWay) {
   StartWindowing();
   AtEachWait({Press(kEscWord)});
   pc::dos::Handle h = 0;
-  EXPECT_EQ(pc::dos::CreateFile("A:\NEW.TXT", 0, h), pc::dos::kWriteProtected);
+  EXPECT_EQ(pc::dos::CreateFile("A:\\NEW.TXT", 0, h), pc::dos::kWriteProtected);
   ASSERT_EQ(waits_.size(), 1u);
   EXPECT_EQ(TextOf(waits_[0], 11, kLeft + 1, 46), "Please close drive A's door or check the disk.");
   EXPECT_EQ(pc::dos::CriticalEvents().size(), 15u);

@@ -223,3 +223,29 @@ TEST_F(FilePrimitives, OnOffSettings) {
 
 }  // namespace
 }  // namespace meridune
+
+namespace meridune {
+namespace {
+
+// SIZEOFFILE and BACKUPNAMEFOR are these services: a missing file is warned about and then an
+// error; a backup name is only computed.
+TEST_F(FilePrimitives, ValueFunctionsUseTheServices) {
+  machine->Write("C", "DATA.BIN", std::string(5000, 'x'));
+  machine->Write("C", "CONFIG.01", "kept");
+  std::string text = "SIZEOFFILE C:\\DATA.BIN";
+  ExpandText(text);
+  EXPECT_EQ(text, "5000");
+  text = "BACKUPNAMEFOR C:\\CONFIG.SYS";
+  ExpandText(text);
+  EXPECT_EQ(text, "C:\\CONFIG.02");
+  EXPECT_EQ(machine->Read("C", "CONFIG.01"), "kept");
+  Keys({kYWord, kEnterWord});
+  EXPECT_EQ(ScriptErrorOf([] {
+              std::string missing = "SIZEOFFILE C:\\NONE.BIN";
+              ExpandText(missing);
+            }),
+            FileNotReadableError);
+}
+
+}  // namespace
+}  // namespace meridune

@@ -21,7 +21,7 @@
 namespace meridune {
 namespace {
 
-// The stand-in operations: InsertAtLine appends its text, DeleteLine changes nothing.
+// The stand-in for InsertAtLine appends its text; the other operations are the real ones.
 void AppendRest(std::string_view rest) {
   std::string text(rest.substr(SkipBlanks(rest, 0)));
   EditLine* last = EditList.Tail;
@@ -230,7 +230,7 @@ TEST_F(ModifyBlocks, AttributesKeptAndUnchangedFilesUntouched) {
   const auto before = std::filesystem::last_write_time(machine->Host("C/AUTOEXEC.BAT"));
   SystemFileEditState.NoInquiry = 1;
   EXPECT_EQ(Run(Joined({Block("ModifyConfigSys Quietly", "EndModifyConfigSys"),
-                        {"ModifyAutoexecBat", "DeleteLine 1", "EndModifyAutoexecBat"}})),
+                        {"ModifyAutoexecBat", "DeletePathComponent C:\\NONE", "EndModifyAutoexecBat"}})),
             0);
   EXPECT_EQ(machine->Read("C", "CONFIG.SYS"), "FILES=20\r\nREM added\r\n");
   EXPECT_EQ(AttributesOf("C:\\CONFIG.SYS"), pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrArchive);
@@ -247,7 +247,7 @@ TEST_F(ModifyBlocks, AttributesKeptAndUnchangedFilesUntouched) {
 TEST_F(ModifyBlocks, NoticeNamesTheBackupWritten) {
   SystemFileEditState.NoInquiry = 1;
   Keys({kEnterWord});
-  EXPECT_EQ(Run(Joined({{"ModifyConfigSys", "DeleteLine 1", "EndModifyConfigSys"},
+  EXPECT_EQ(Run(Joined({{"ModifyConfigSys", "DeletePathComponent C:\\NONE", "EndModifyConfigSys"},
                         Block("ModifyConfigSys", "EndModifyConfigSys")})),
             0);
   ASSERT_EQ(waits_.size(), 1u);
