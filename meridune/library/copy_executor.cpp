@@ -28,6 +28,7 @@
 #include "meridune/system/backup_names.h"
 #include "meridune/system/critical_error.h"
 #include "meridune/system/directory_primitives.h"
+#include "meridune/system/drive_choice.h"
 #include "meridune/system/drive_queries.h"
 #include "meridune/system/file_primitives.h"
 #include "meridune/system/file_switches.h"
@@ -35,7 +36,6 @@
 namespace meridune {
 
 ExecutorStateRecord ExecutorState;
-void (*ChooseInstallationPlaceOf)(std::int32_t) = [](std::int32_t) {};
 
 namespace {
 
@@ -63,13 +63,18 @@ MemberMethod MethodOf(std::uint8_t bits) {
   return MemberMethod::kNone;
 }
 
-// The installation drive and directory, chosen when the script left them undefined.
+// The installation drive and directory, chosen when the script left them undefined: the drive,
+// then the library's default directory on it, which the user may change.
 void ChooseInstallationPlace() {
   {
     CommandInProgress drive(DetermineInstallationDriveInProgress);
-    ChooseInstallationPlaceOf(QueueRequiredSpace());
+    if (LibraryState.Header.DriveRequirement == DriveMustBeFixed) DriveChoiceOptions |= kRequireFixed;
+    ChooseInstallationDrive(QueueRequiredSpace(), -1, 3);
   }
   SystemValues.InstallationDirectory += SystemValues.LibraryDirectory;
+  DriveChoiceOptions |= kNoRightsCheck;
+  CommandInProgress directory(DetermineInstallationDirectoryInProgress);
+  ChooseInstallationDirectory(SystemValues.InstallationDirectory, QueueRequiredSpace(), -1, 8);
 }
 
 // The member's destination directory, or none when its destination names nothing.

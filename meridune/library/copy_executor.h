@@ -29,8 +29,4 @@ int ShouldReplaceTarget(const std::string& target, std::uint8_t queueFlags);
 int AskReplace(const std::string& target);
 void FinishQueueRun();
 
-// The choice of the installation drive and directory when the script has none: the drive and
-// directory choice fills it in; until then nothing is chosen.
-extern void (*ChooseInstallationPlaceOf)(std::int32_t bytesNeeded);
-
 }  // namespace meridune

@@ -44,17 +44,9 @@ class ExecutorTest : public LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    FileSwitches = FileSwitchesRecord{};
-    ExecutorState = ExecutorStateRecord{};
-    MemberCopy = MemberCopyRecord{};
-    InstallLog = InstallLogRecord{};
     pc.AddFixed('D', "D");
     BuildDriveMap();
     RunSettings.InstallFromDrive = 'D';
-  }
-  void TearDown() override {
-    CloseInstallLog();
-    LibraryTest::TearDown();
   }
   // The library on D:, opened.
   void Library(kit::LibrarySpec spec) {

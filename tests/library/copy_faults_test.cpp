@@ -14,20 +14,7 @@
 namespace meridune::test {
 namespace {
 
-class CopyFaultTest : public LibraryTest {
- protected:
-  void SetUp() override {
-    LibraryTest::SetUp();
-    FileSwitches = FileSwitchesRecord{};
-    ExecutorState = ExecutorStateRecord{};
-    MemberCopy = MemberCopyRecord{};
-    InstallLog = InstallLogRecord{};
-  }
-  void TearDown() override {
-    CloseInstallLog();
-    LibraryTest::TearDown();
-  }
-};
+using CopyFaultTest = LibraryTest;
 
 std::string Bytes(std::size_t size, char seed) {
   std::string s(size, ' ');
@@ -80,6 +67,22 @@ TEST_F(CopyFaultTest, QuittingAtTheNextDisksPromptLeavesThePreviousFile) {
   EXPECT_EQ(pc.Read("C", "APP/BIG.DAT"), "previous");
   EXPECT_FALSE(std::filesystem::exists(pc.Host("C/APP/" + std::string(PartialTargetName))));
   EXPECT_EQ(pc.Read("C", "APP/LOGFILE"), "==========\r\nC:\\APP\\BIG.DAT\r\n     User Aborted\r\n");
+}
+
+TEST_F(CopyFaultTest, WithoutAnInstallationDirectoryTheUserChoosesOne) {
+  kit::LibrarySpec spec;
+  spec.libraryName = "Choice";
+  spec.defaultDirectory = "BRIM";
+  spec.members = {Member("A.TXT", "a")};
+  WriteLibrary(spec, "LIB.PVL", {"C"});
+  RunSettings.InstallFromDrive = 'C';
+  LibraryState.LibraryFilePath = "C:\\LIB.PVL";
+  OpenLibrary();
+  // The drive menu offers C:, the directory prompt proposes C:\BRIM: Enter takes both.
+  Keys = {13, 13};
+  ASSERT_EQ(RunLines({"QueAllFiles", "GetQuedFiles"}), std::nullopt) << console;
+  EXPECT_EQ(SystemValues.InstallationDirectory, "C:\\BRIM");
+  EXPECT_EQ(pc.Read("C", "BRIM/A.TXT"), "a");
 }
 
 }  // namespace
