@@ -83,10 +83,18 @@ TEST_F(DemoInTmux, MainScreenInItsColours) {
   ExpectColours(pane[24][bottomAt], 0x7F, "bottom title");
   ExpectColours(pane[24][5], 0x1F, "bottom frame");
 
+  // The installation runs onto the second disk: the host's disk key puts it in, a key goes on.
+  Shell(Tmux("send-keys Enter"));
+  WaitForPane(Tmux(""), "Please insert the Brimhollow Disk 2");
+  Shell(Tmux("send-keys C-]"));
+  WaitForPane(Tmux(""), "Change disk");
+  Shell(Tmux("send-keys 'A 2' Enter"));
+  WaitForPane(Tmux(""), "Disk 2 is in drive A:");
   Shell(Tmux("send-keys Enter"));
   std::string after = WaitForPane(Tmux(""), "EXIT=");
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
   EXPECT_EQ(after.find("Press a key"), std::string::npos) << "the DOS screen is back:\n" << after;
+  EXPECT_TRUE(std::filesystem::exists(work_ / "c/BRIM/DATA/RATES.DAT"));
 }
 
 }  // namespace
