@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/library/copy_executor.h"
 #include "meridune/library/plain_copy.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
@@ -15,8 +16,7 @@ namespace meridune {
 
 std::uint8_t CopyDisplayOptions = 0;
 
-// The queued-file executor is not built yet: there is nothing to install.
-QueuedFilesRunner RunQueuedFilesOf = [] { CopyDisplayOptions = 0; };
+QueuedFilesRunner RunQueuedFilesOf = RunQueuedFiles;
 
 namespace {
 

@@ -47,8 +47,11 @@ bool ReadLibraryTables(const ReadAtFunction& read, std::uint32_t headerOffset, s
   at += fixed.size();
 
   // The destination records and the volume count behind them.
-  std::vector<std::uint8_t> destinations(std::size_t{pvl::DestinationSize} * destinationCount + 1);
-  if (at + destinations.size() > end || !read(static_cast<std::uint32_t>(at), destinations)) return false;
+  // Sizes come from the file: they are checked against it before anything is allocated.
+  const std::size_t destinationBytes = std::size_t{pvl::DestinationSize} * destinationCount + 1;
+  if (at + destinationBytes > end) return false;
+  std::vector<std::uint8_t> destinations(destinationBytes);
+  if (!read(static_cast<std::uint32_t>(at), destinations)) return false;
   tables.Destinations.clear();
   for (std::uint16_t k = 0; k < destinationCount; ++k)
     tables.Destinations.push_back(ParseDestinationRecord(
@@ -56,8 +59,10 @@ bool ReadLibraryTables(const ReadAtFunction& read, std::uint32_t headerOffset, s
   at += destinations.size();
 
   const std::uint8_t volumeCount = destinations.back() == 0 ? 1 : destinations.back();
-  std::vector<std::uint8_t> volumes(std::size_t{pvl::VolumeRecordSize} * volumeCount);
-  if (at + volumes.size() > end || !read(static_cast<std::uint32_t>(at), volumes)) return false;
+  const std::size_t volumeBytes = std::size_t{pvl::VolumeRecordSize} * volumeCount;
+  if (at + volumeBytes > end) return false;
+  std::vector<std::uint8_t> volumes(volumeBytes);
+  if (!read(static_cast<std::uint32_t>(at), volumes)) return false;
   tables.Volumes.clear();
   for (std::uint8_t v = 0; v < volumeCount; ++v)
     tables.Volumes.push_back(ParseVolumeRecord(

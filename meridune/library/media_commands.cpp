@@ -5,6 +5,7 @@
 #include "meridune/library/file_queue.h"
 #include "meridune/library/library_state.h"
 #include "meridune/library/volumes.h"
+#include "meridune/screen/input_fields.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/screen_settings.h"
@@ -37,19 +38,15 @@ constexpr std::uint32_t kCheckingBoxMs = 2000;
 
 [[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
-char DefaultDriveLetterQuestion(const std::vector<std::string>& lines) {
-  OpenMessageBox(-1, -1, lines, Screen.PopupAttr);
-  for (;;) {
-    const std::uint16_t key = GetKey(1);
-    if (key == kKeyCtrlX) {
-      if (RunSettings.AllowExit) ConfirmAbort();
-      continue;
-    }
-    if (key == kKeyEsc || (key <= 0xFF && IsAsciiLetter(static_cast<char>(key)))) {
-      PopWindow();
-      return key == kKeyEsc ? static_cast<char>(kKeyEsc) : AsciiUpper(static_cast<char>(key));
-    }
-  }
+// The drive letter in a one-character input field that starts with the drive checked last; Esc
+// ends the field.
+char DriveLetterField(const std::vector<std::string>& lines, char current) {
+  std::string answer(1, current);
+  InputSwitches.EscEndsInput = 1;
+  InputText(-1, -1, "none", lines, answer, 1, true);
+  InputSwitches.EscEndsInput = 0;
+  if (!answer.empty() && answer[0] == kEscapedInput) return static_cast<char>(kKeyEsc);
+  return answer.empty() ? 0 : AsciiUpper(answer[0]);
 }
 
 // The statement as written and expanded, from behind the command word.
@@ -114,7 +111,7 @@ bool IsRemovable(char drive) {
 
 }  // namespace
 
-char (*AskMediaDriveLetter)(const std::vector<std::string>& lines) = DefaultDriveLetterQuestion;
+char (*AskMediaDriveLetter)(const std::vector<std::string>& lines, char current) = DriveLetterField;
 
 void HandleSetCurrentMediaTo() {
   if (!HasArgument(0)) Fail(kBadArgumentError);
@@ -147,7 +144,7 @@ void HandleVerifyCorrectMedia() {
     lines.emplace_back("");
     lines.push_back(MessageText(205));
     lines.push_back(MessageText(206));
-    const char answer = AskMediaDriveLetter(lines);
+    const char answer = AskMediaDriveLetter(lines, drive);
     if (answer == kKeyEsc) {
       if (!AskYesNo(-1, -1, "ATTN", MessageTextLines(90))) ExitScript(false);
       break;
@@ -191,7 +188,7 @@ void HandleInstallSeries() {
       lines.push_back(MessageText(205));
       lines.push_back(MessageText(206));
       // The letter serves these checks only; Esc leaves the drive as it was.
-      const char answer = AskMediaDriveLetter(lines);
+      const char answer = AskMediaDriveLetter(lines, drive);
       if (answer >= 'A' && answer <= 'Z') drive = answer;
     }
   }

@@ -11,8 +11,8 @@ void HandleSetCurrentMediaTo();
 void HandleVerifyCorrectMedia();
 void HandleInstallSeries();
 
-// The drive-letter question of the disk prompts: the lines in a centred box and one key, a letter
-// (upper-cased) or Esc (27). Ctrl-X offers to quit.
-extern char (*AskMediaDriveLetter)(const std::vector<std::string>& lines);
+// The drive-letter question of the disk prompts: the lines and a one-character input field that
+// starts with the current drive; the letter typed (upper-cased), or Esc (27).
+extern char (*AskMediaDriveLetter)(const std::vector<std::string>& lines, char current);
 
 }  // namespace meridune

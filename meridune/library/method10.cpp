@@ -23,42 +23,51 @@ enum State : uint8_t {
 // one by one).
 struct Spelling {
   unsigned position;  // of the first byte on the stack
-  uint64_t head;      // bytes 0-7, the first lowest
+  uint64_t head;      // bytes 0-7, the first lowest; zeros past the string's end
   uint64_t tail;      // bytes 8-15
-  bool escapes;       // the string holds the run escape
 };
 
 // False for a chain that no stream has: one that reaches an entry not made yet, or is longer than
 // the stack (only a cycle can be: just kMaxEntry entries exist).
 [[gnu::always_inline]] inline bool Spell(Dictionary& dictionary, uint8_t* stack, const Model& model,
                                          int code, Spelling& s) {
-  s.position = kStackSize;
-  s.head = 0;
-  s.tail = 0;
-  s.escapes = false;
   if (code > model.EntryTotal) {  // an entry not made yet: what no packer writes
-    stack[--s.position] = 0xFF;
+    stack[kStackSize - 1] = 0xFF;
+    s.position = kStackSize - 1;
     s.head = 0xFF;
+    s.tail = 0;
     return true;
   }
+  const unsigned total = model.EntryTotal;
+  unsigned position = kStackSize;
+  uint64_t head = 0;
+  uint64_t tail = 0;
   int entry = code;
-  while (entry > 0) {
-    if (entry > model.EntryTotal || s.position == 1) return false;
+  // One test for both ends of the walk: a literal (at most 0) or an entry not made yet.
+  while (static_cast<unsigned>(entry - 1) < total) {
+    if (position == 1) return false;
     dictionary.UseCount[entry] = kUsedCount;
     const uint8_t byte = dictionary.Suffix[entry];
-    s.escapes |= byte == kRunEscape;
-    s.tail = s.tail << 8 | s.head >> 56;
-    s.head = s.head << 8 | byte;
-    stack[--s.position] = byte;
+    tail = tail << 8 | head >> 56;
+    head = head << 8 | byte;
+    stack[--position] = byte;
     entry = dictionary.Prefix[entry];
   }
-  if (entry == 0) return false;
+  if (entry >= 0) return false;
   const uint8_t byte = LiteralByte(static_cast<int16_t>(entry));
-  s.escapes |= byte == kRunEscape;
-  s.tail = s.tail << 8 | s.head >> 56;
-  s.head = s.head << 8 | byte;
-  stack[--s.position] = byte;
+  stack[--position] = byte;
+  s.position = position;
+  s.tail = tail << 8 | head >> 56;
+  s.head = head << 8 | byte;
   return true;
+}
+
+// True when the string's first sixteen bytes, gathered in head and tail, or the rest on the
+// stack hold the run escape.
+bool HoldsEscape(const uint8_t* stack, const Spelling& s, size_t length) {
+  constexpr uint64_t kEscapes = counters::kLow * kRunEscape;
+  if ((counters::LowestZero(s.head ^ kEscapes) | counters::LowestZero(s.tail ^ kEscapes)) != 0) return true;
+  return length > 16 && std::memchr(stack + s.position + 16, kRunEscape, length - 16) != nullptr;
 }
 
 int CodeValue(unsigned value, unsigned flag, unsigned flagMode) {
@@ -91,7 +100,7 @@ FastStop DecodeFast(Method10Workspace& ws, Model& shared, const uint8_t*& in, un
     Spelling s;
     if (code != 0 && Spell(ws.Dictionary, stack, model, code, s)) {
       const size_t length = kStackSize - s.position;
-      if (s.escapes || length > static_cast<size_t>(outEnd - out)) break;
+      if (length > static_cast<size_t>(outEnd - out) || HoldsEscape(stack, s, length)) break;
       if (length > 16) std::memcpy(out + 16, stack + s.position + 16, length - 16);
       StoreLittle64(out, s.head);
       StoreLittle64(out + 8, s.tail);

@@ -81,12 +81,12 @@ inline uint16_t ReplacementSlot(Model& model, Dictionary& dictionary) {
     if (next + 8 <= kTableSize && (start < next || start >= next + 8)) {
       const uint64_t word = LoadLittle64(counts + next);
       const uint64_t ones = counters::LowestZero(word ^ counters::kLow);
-      const unsigned passed = ones ? static_cast<unsigned>(std::countr_zero(ones)) / 8 + 1 : 8;
-      const uint64_t mask = passed == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * passed)) - 1;
+      // The counters passed: up to the first 1, or all eight (the shift drops a 1 in byte 7).
+      const uint64_t mask = ((ones & (uint64_t{0} - ones)) << 1) - 1;
       const uint64_t zeros = counters::LowestZero(word) & mask;
       if (firstZero == 0 && zeros != 0) firstZero = next + static_cast<unsigned>(std::countr_zero(zeros)) / 8;
-      StoreLittle64(counts + next, (counters::Decrement(word) & mask) | (word & ~mask));
-      cursor = next + passed - 1;
+      StoreLittle64(counts + next, word ^ ((word ^ counters::Decrement(word)) & mask));
+      cursor = next + static_cast<unsigned>(std::countr_zero(ones | uint64_t{1} << 63)) / 8;
       stoppedAtOne = ones != 0;
       continue;
     }

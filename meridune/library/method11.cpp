@@ -25,16 +25,28 @@ enum State : uint8_t {
 };
 
 constexpr uint16_t kLeaf = 0x8000;
-// A fast-table entry: bit 31 a leaf; bits 16-23 the code's length; bits 0-9 the symbol or the pair
-// to walk on from. After a match's code, the distance's high part when its word lies within the
-// table's bits too: bits 10-15 h, bits 24-27 its word's length (0: not there).
+// A fast-table entry. A leaf has bit 31 set, its code's length in bits 24-27 and its literal or
+// match length in bits 8-15; bit 29 marks a literal, bit 28 the end. After a match's code, the
+// distance's high part h is there too when its word lies within the table's bits: bit 30, h in
+// bits 16-21. Bits 0-4 are what the fast loop consumes at once: the code, and h's word with it.
+// A pair to walk on from has bit 31 clear and its index in bits 0-9.
 constexpr uint32_t kFastLeaf = 0x80000000u;
-constexpr uint32_t kFastValue = 0x3FF;
+constexpr uint32_t kFastHigh = 0x40000000u;
+constexpr uint32_t kFastLiteral = 0x20000000u;
+constexpr uint32_t kFastEnd = 0x10000000u;
+constexpr uint32_t kFastConsumed = 0x1F;
+constexpr uint32_t kFastPair = 0x3FF;
 constexpr uint32_t kFastMask = (1u << kMethod11FastBits) - 1;
 // The fast loop refills at most 7 bytes twice per symbol and writes at most 256 bytes (a match
 // copied in 16-byte moves, at least two), or four literals.
 constexpr std::ptrdiff_t kFastInputMargin = 16;
 constexpr std::ptrdiff_t kFastOutputMargin = 272;
+
+constexpr unsigned FastCodeLength(uint32_t entry) { return (entry >> 24) & 0xF; }
+constexpr unsigned FastSymbol(uint32_t entry) {
+  const unsigned value = (entry >> 8) & 0xFF;
+  return entry & kFastLiteral ? value : entry & kFastEnd ? kEndSymbol : value + kMatchLengthBias;
+}
 
 struct DistanceTables {
   std::array<uint8_t, 256> high{};   // next 8 bits -> h
@@ -88,14 +100,19 @@ void FillFastTable(Method11Workspace& ws, uint16_t pair, unsigned depth, uint32_
     const unsigned length = depth + 1;
     if (entry & kLeaf) {
       const unsigned symbol = entry & 0x7FFF;
-      const uint32_t leaf = kFastLeaf | length << 16 | symbol;
+      const bool match = symbol >= kFirstMatchSymbol;
+      const uint32_t leaf = kFastLeaf | length << 24 | length |
+                            (symbol < kEndSymbol    ? kFastLiteral | symbol << 8
+                             : symbol == kEndSymbol ? kFastEnd
+                                                    : (symbol - kMatchLengthBias) << 8);
       for (uint32_t i = code; i <= kFastMask; i += 1u << length) {
         const unsigned high = kDistance.code[(i >> length) & 0xFF];
-        const bool highHere = symbol >= kFirstMatchSymbol && (high >> 8) <= kMethod11FastBits - length;
-        ws.FastTable[i] = highHere ? leaf | (high & 0x3F) << 10 | (high >> 8) << 24 : leaf;
+        const unsigned highLength = high >> 8;
+        const bool highHere = match && highLength <= kMethod11FastBits - length;
+        ws.FastTable[i] = highHere ? (leaf + highLength) | kFastHigh | (high & 0x3F) << 16 : leaf;
       }
     } else if (length == kMethod11FastBits) {
-      ws.FastTable[code] = length << 16 | entry;
+      ws.FastTable[code] = entry;
     } else {
       FillFastTable(ws, entry, length, code);
     }
@@ -129,126 +146,155 @@ struct Cursor {
   unsigned zeros;  // the top bits of count that lie past the end of the input
 };
 
-// The bits above count always hold the input's next bits, so a later byte-wise refill ORs the same
-// values in again.
-void Refill(Cursor& c) {
-  c.bits |= LoadLittle64(c.in) << c.count;
-  c.in += (63 - c.count) >> 3;
-  c.count |= 56;
-}
-
 // Decodes whole symbols while plenty of input and room remain, with the same results as the walk
 // of one bit at a time. Returns true at the end symbol. Hands back the whole bytes it read ahead.
+// kFar: the call starts at position 4096 or more, where every distance has 7 low bits.
+template <bool kFar>
+[[gnu::noinline]] bool DecodeFastLoop(Method11Workspace& ws, Cursor& c) {
+  const uint32_t* const table = ws.FastTable.data();
+  // From a position before the output to its place in the history window.
+  const uintptr_t historyShift = reinterpret_cast<uintptr_t>(ws.HistoryWindow.data() + kWindowSize) -
+                                 reinterpret_cast<uintptr_t>(c.outStart);
+  const uint8_t* in = c.in;
+  const uint8_t* const inLimit = c.inEnd - kFastInputMargin;
+  uint8_t* out = c.out;
+  uint8_t* const outStart = c.outStart;
+  uint8_t* const outLimit = c.outEnd - kFastOutputMargin;
+  uint64_t bits = c.bits;
+  unsigned count = c.count;
+  // The bits above count always hold the input's next bits, so a later byte-wise refill ORs the
+  // same values in again.
+  auto refill = [&] {
+    bits |= LoadLittle64(in) << count;
+    in += (63 - count) >> 3;
+    count |= 56;
+  };
+  auto consume = [&](unsigned n) {
+    bits >>= n;
+    count -= n;
+  };
+  bool end = false;
+  // Each step starts with the entry of the bits held looked up already, while the refill for the
+  // step runs beside it: at least kMethod11FastBits bits are held then.
+  refill();
+  uint32_t entry = table[bits & kFastMask];
+  while (in <= inLimit && out <= outLimit) {
+    refill();
+    if (entry & kFastLiteral) {
+      // Up to four literals: codes of the table's width at most, from at least 56 bits held.
+      consume(entry & kFastConsumed);
+      *out++ = static_cast<uint8_t>(entry >> 8);
+      for (int more = 0; more < 3; ++more) {
+        entry = table[bits & kFastMask];
+        if (!(entry & kFastLiteral)) break;
+        consume(entry & kFastConsumed);
+        *out++ = static_cast<uint8_t>(entry >> 8);
+      }
+      entry = table[bits & kFastMask];
+      continue;
+    }
+    unsigned length;
+    unsigned high;
+    if (entry & kFastHigh) {
+      consume(entry & kFastConsumed);
+      length = (entry >> 8) & 0xFF;
+      high = (entry >> 16) & 0x3F;
+    } else {
+      unsigned symbol;
+      if (entry & kFastLeaf) {
+        consume(entry & kFastConsumed);
+        symbol = FastSymbol(entry);
+      } else {
+        const uint8_t* const inBefore = in;
+        const uint64_t bitsBefore = bits;
+        const unsigned countBefore = count;
+        consume(kMethod11FastBits);
+        uint16_t node = static_cast<uint16_t>(entry & kFastPair);
+        for (;;) {
+          if (count == 0) {  // a code longer than the buffer: the slow walk takes it
+            in = inBefore;
+            bits = bitsBefore;
+            count = countBefore;
+            goto handBack;
+          }
+          const uint16_t pair = ws.Tree[node + (bits & 1)];
+          consume(1);
+          if (pair & kLeaf) {
+            symbol = pair & 0x7FFF;
+            break;
+          }
+          node = pair;
+        }
+      }
+      if (symbol == kEndSymbol) {
+        end = true;
+        break;
+      }
+      // Bits for the distance (15 at most) and for the next step's look-up.
+      if (count < 15 + kMethod11FastBits) refill();
+      if (symbol < kEndSymbol) {
+        *out++ = static_cast<uint8_t>(symbol);
+        entry = table[bits & kFastMask];
+        continue;
+      }
+      length = symbol - kMatchLengthBias;
+      const unsigned code = kDistance.code[bits & 0xFF];
+      consume(code >> 8);
+      high = code & 0x3F;
+    }
+    const size_t produced = static_cast<size_t>(out - outStart);
+    const unsigned lowBits = kFar ? 7 : LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
+    const unsigned low = static_cast<unsigned>(bits & ((1u << lowBits) - 1));
+    consume(lowBits);
+    const unsigned distance = (high << lowBits) + low + 1;
+    // The bytes before this call's output lie at the history window's end: a source there is
+    // chosen without a branch, which would go either way at random.
+    const std::ptrdiff_t before =
+        static_cast<std::ptrdiff_t>(distance) - static_cast<std::ptrdiff_t>(produced);
+    const uintptr_t toHistory = historyShift & (uintptr_t{0} - (before > 0));
+    const uint8_t* const from =
+        reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(out) - distance + toHistory);
+    entry = table[bits & kFastMask];
+    // Most matches are short and far enough back, in the output or wholly in the history: two
+    // fixed moves. Moves may run past the match's end (into the room the margin keeps), never
+    // past its source.
+    if ((length <= 32) & (distance >= 16) & (static_cast<size_t>(before - 1) >= 31)) {
+      std::memcpy(out, from, 16);
+      std::memcpy(out + 16, from + 16, 16);
+      out += length;
+      continue;
+    }
+    if (before > 0) {
+      CopyMatch(ws, outStart, out, distance, length);
+      continue;
+    }
+    if (distance >= 16) {
+      for (unsigned i = 0; i < length; i += 16) std::memcpy(out + i, from + i, 16);
+    } else if (distance >= 8) {
+      for (unsigned i = 0; i < length; i += 8) std::memcpy(out + i, from + i, 8);
+    } else if (distance == 1) {
+      std::memset(out, *from, length);
+    } else {
+      for (unsigned i = 0; i < length; ++i) out[i] = from[i];
+    }
+    out += length;
+  }
+handBack:
+  const unsigned back = std::min<unsigned>(count / 8, static_cast<unsigned>(in - c.inStart));
+  c.in = in - back;
+  c.count = count - 8 * back;
+  c.bits = bits & ((uint64_t{1} << c.count) - 1);
+  c.out = out;
+  return end;
+}
+
 bool DecodeFast(Method11Workspace& ws, Cursor& c) {
   // Only a call that reads ahead here hands bytes back: zeros added past the end of the input
   // lie above all real bits, and this loop never runs after them.
   if (c.zeros > 0 || c.inEnd - c.in < kFastInputMargin || c.outEnd - c.out < kFastOutputMargin) {
     return false;
   }
-  bool end = false;
-  // From 4096 bytes on, every distance has 7 low bits.
-  const bool farPosition = ws.PositionCounter >= 4096;
-  while (c.inEnd - c.in >= kFastInputMargin && c.outEnd - c.out >= kFastOutputMargin) {
-    Refill(c);
-    const uint8_t* const inBefore = c.in;
-    const uint64_t bitsBefore = c.bits;
-    const unsigned countBefore = c.count;
-    uint32_t fast = ws.FastTable[c.bits & kFastMask];
-    unsigned symbol;
-    if (fast & kFastLeaf) {
-      const unsigned length = (fast >> 16) & 0xFF;
-      c.bits >>= length;
-      c.count -= length;
-      symbol = fast & kFastValue;
-    } else {
-      c.bits >>= kMethod11FastBits;
-      c.count -= kMethod11FastBits;
-      uint16_t node = static_cast<uint16_t>(fast & kFastValue);
-      fast = 0;  // no distance part looked up with it
-      for (;;) {
-        if (c.count == 0) {  // a code longer than the buffer: the slow walk takes it
-          c.in = inBefore;
-          c.bits = bitsBefore;
-          c.count = countBefore;
-          goto handBack;
-        }
-        const uint16_t entry = ws.Tree[node + (c.bits & 1)];
-        c.bits >>= 1;
-        --c.count;
-        if (entry & kLeaf) {
-          symbol = entry & 0x7FFF;
-          break;
-        }
-        node = entry;
-      }
-    }
-    if (symbol < kEndSymbol) {
-      *c.out++ = static_cast<uint8_t>(symbol);
-      // Up to three more literals whose codes lie whole in the fast table and in the buffer.
-      for (int more = 0; more < 3; ++more) {
-        const uint32_t next = ws.FastTable[c.bits & kFastMask];
-        const unsigned length = (next >> 16) & 0xFF;
-        if ((next & (kFastLeaf | 0xFF00)) != kFastLeaf || length > c.count) break;
-        c.bits >>= length;
-        c.count -= length;
-        *c.out++ = static_cast<uint8_t>(next);
-      }
-      continue;
-    }
-    if (symbol == kEndSymbol) {
-      end = true;
-      break;
-    }
-    const unsigned length = symbol - kMatchLengthBias;
-    if (c.count < 15) Refill(c);
-    const unsigned highLength = (fast >> 24) & 0xF;
-    const unsigned highCode =
-        highLength ? ((fast >> 10) & 0x3F) | highLength << 8 : kDistance.code[c.bits & 0xFF];
-    c.bits >>= highCode >> 8;
-    c.count -= highCode >> 8;
-    const size_t produced = static_cast<size_t>(c.out - c.outStart);
-    const unsigned lowBits =
-        farPosition ? 7 : LowDistanceBits(ws.PositionCounter + static_cast<uint32_t>(produced));
-    const unsigned low = static_cast<unsigned>(c.bits & ((1u << lowBits) - 1));
-    c.bits >>= lowBits;
-    c.count -= lowBits;
-    const unsigned distance = ((highCode & 0xFF) << lowBits) + low + 1;
-    if (distance > produced) {
-      // A short match wholly in the history window, far enough from its end: two moves.
-      const size_t before = distance - produced;
-      if (length <= 32 && before >= 32) {
-        const uint8_t* from = ws.HistoryWindow.data() + kWindowSize - before;
-        std::memcpy(c.out, from, 16);
-        std::memcpy(c.out + 16, from + 16, 16);
-        c.out += length;
-      } else {
-        CopyMatch(ws, c.outStart, c.out, distance, length);
-      }
-      continue;
-    }
-    // Moves may run past the match's end (into the room the margin keeps), never past its source.
-    uint8_t* const to = c.out;
-    const uint8_t* from = to - distance;
-    if (distance >= 16) {
-      // Most matches are short: two moves without a loop cover up to 32 bytes.
-      std::memcpy(to, from, 16);
-      std::memcpy(to + 16, from + 16, 16);
-      for (unsigned i = 32; i < length; i += 16) std::memcpy(to + i, from + i, 16);
-    } else if (distance >= 8) {
-      for (unsigned i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
-    } else if (distance == 1) {
-      std::memset(to, *from, length);
-    } else {
-      for (unsigned i = 0; i < length; ++i) to[i] = from[i];
-    }
-    c.out += length;
-  }
-handBack:
-  const unsigned back = std::min<unsigned>(c.count / 8, static_cast<unsigned>(c.in - c.inStart));
-  c.in -= back;
-  c.count -= 8 * back;
-  c.bits &= (uint64_t{1} << c.count) - 1;
-  return end;
+  return ws.PositionCounter >= 4096 ? DecodeFastLoop<true>(ws, c) : DecodeFastLoop<false>(ws, c);
 }
 
 // The one-byte refill before the distance code and before its low bits. With lastChunk set, bits
@@ -352,11 +398,11 @@ int DecodeMethod11(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
         if (DecodeFast(ws, c)) goto endSymbol;
         // A whole code among the bits held is looked up at once: the walk would take the same bits.
         const uint32_t fast = ws.FastTable[c.bits & kFastMask];
-        const unsigned length = (fast >> 16) & 0xFF;
+        const unsigned length = FastCodeLength(fast);
         if ((fast & kFastLeaf) && length <= c.count - c.zeros) {
           c.bits >>= length;
           c.count -= length;
-          symbol = fast & kFastValue;
+          symbol = FastSymbol(fast);
           goto haveSymbol;
         }
         ws.Node = static_cast<uint16_t>(ws.EntryCount - 2);

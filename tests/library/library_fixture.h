@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "kit/library_writer.h"
+#include "meridune/library/copy_executor.h"
 #include "meridune/library/directory_pages.h"
 #include "meridune/library/file_queue.h"
+#include "meridune/library/install_log.h"
 #include "meridune/library/library_state.h"
+#include "meridune/library/member_copy.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/script/compiler.h"
 #include "meridune/script/interpreter.h"
@@ -23,6 +26,7 @@
 #include "meridune/script/script_reader.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/drive_map.h"
+#include "meridune/system/file_switches.h"
 #include "meridune/system/hardware_profile.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/video.h"
@@ -54,6 +58,10 @@ class LibraryTest : public ::testing::Test {
     HardwareProfile.DosMajor = 5;
     ResetLibrary();
     QueueState = QueueStateRecord{};
+    FileSwitches = FileSwitchesRecord{};
+    ExecutorState = ExecutorStateRecord{};
+    MemberCopy = MemberCopyRecord{};
+    InstallLog = InstallLogRecord{};
     SystemValues.InstallFromDirectory = "C:\\";
     BuildDriveMap();
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
@@ -73,6 +81,7 @@ class LibraryTest : public ::testing::Test {
                             .poll = [] {}});
   }
   void TearDown() override {
+    CloseInstallLog();
     RemovePageFiles();
     if (LibraryState.Page.PageFileHandle != 0) pc::dos::CloseFile(LibraryState.Page.PageFileHandle);
     pc::dos::SetConsoleSink({});

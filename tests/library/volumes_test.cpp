@@ -92,6 +92,17 @@ TEST_F(VolumeTest, AMemberRunsAcrossThreeDisksWithAPromptForEach) {
   EXPECT_EQ(screens.size(), 3u);
 }
 
+TEST_F(VolumeTest, ATruncatedVolumeReadsShort) {
+  OnFloppies(ThreeVolumes());
+  const std::string two = pc.Read("d2", "SET.002");
+  pc.Write("d2", "SET.002", two.substr(0, 5000));
+  InsertAt({{2, 2}, {3, 3}});
+  const std::string read = ReadMember(1);
+  ASSERT_GE(read.size(), 6u);
+  EXPECT_EQ(read.substr(read.size() - 7), "<short>");
+  EXPECT_EQ(LibraryState.CurrentVolume, 2);  // the read stopped where volume 2 ran out
+}
+
 TEST_F(VolumeTest, AWrongDiskIsAskedForAgain) {
   OnFloppies(ThreeVolumes());
   // Disk 1 stays in at the prompt for disk 2; disk 3 comes next; then disk 2.
@@ -222,13 +233,13 @@ TEST_F(VolumeTest, VerifyCorrectMedia) {
     std::vector<std::uint16_t> keys;
     std::optional<int> end;
     char drive;
-    int prompts;
+    int prompts;  // key waits with the prompt on the screen
   } cases[] = {
       {"VerifyCorrectMedia A:", {}, std::nullopt, 'A', 0},
       {"VerifyCorrectMedia a: VOLUMELABEL=disk1abc FILENAME = SETUP.INF First disk", {}, std::nullopt, 'A', 0},
-      {"VerifyCorrectMedia B: VOLUMELABEL=DISK1 First disk", {'A'}, std::nullopt, 'A', 1},
+      {"VerifyCorrectMedia B: VOLUMELABEL=DISK1 First disk", {'A', 13}, std::nullopt, 'A', 2},
       {"VerifyCorrectMedia A: FILENAME=NONE.TXT", {27, 'Y'}, std::nullopt, 'A', 1},
-      {"VerifyCorrectMedia A: FILENAME=NONE.TXT", {'1', 27, 'N'}, 0, 0, 2},
+      {"VerifyCorrectMedia A: FILENAME=NONE.TXT", {'1', 13, 27, 'N'}, 0, 0, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);

@@ -1,0 +1,52 @@
+// The copy of one library member into its target: 16 KB blocks read from the library, expanded
+// by the member's method, written, checked against the free space, counted into the CRC, shown
+// on the bars; between blocks a key may interrupt.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "meridune/library/decoder_workspace.h"
+#include "platform/dos/dos.h"
+
+namespace meridune {
+
+inline constexpr std::uint32_t CopyBlockSize = 16384;
+
+// How a member is stored: as it is, or packed with method 11 or 10.
+enum class MemberMethod : std::uint8_t { kNone = 0, kStored = 2, kMethod10 = 10, kMethod11 = 11 };
+
+struct CopyBuffersRecord {
+  std::vector<std::uint8_t> Input;
+  std::vector<std::uint8_t> Output;
+  std::unique_ptr<DecoderWorkspace> Workspace;
+};
+extern CopyBuffersRecord CopyBuffers;
+void AllocateCopyBuffers();
+void FreeCopyBuffers();
+
+// What a member copy leaves behind for the executor.
+struct MemberCopyRecord {
+  std::uint16_t RunningCrc = 0;
+  std::uint32_t BytesWritten = 0;
+  std::uint8_t UserAborted = 0;
+  bool WriteFailed = false;  // a write to the target was short or failed (message 156 was shown)
+};
+extern MemberCopyRecord MemberCopy;
+
+inline constexpr int CopyReadFailed = -1;
+// 0 when the member was copied or the user stopped (UserAborted), CopyReadFailed when the library
+// could not be read, the stream was damaged or a write to the target failed.
+int CopyMember(pc::dos::Handle target, std::uint32_t storedSize, MemberMethod method, std::int32_t freeBytes,
+               char drive);
+
+// Between blocks: a waiting key interrupts (Ctrl-X offers to quit the installation, any other key
+// to stop installing); 1 when the user chose to stop.
+int CheckInterruptKey();
+// Message 44 and the yes/no keys; 1 for yes.
+int ConfirmQuit();
+
+// Called when the user confirmed quitting in the middle of a member, before the run ends.
+extern void (*AbandonCurrentTarget)();
+
+}  // namespace meridune

@@ -1,0 +1,89 @@
+// GetQuedFiles when the machine fails it: a target drive that is not ready, and the user who quits
+// at the prompt for the next disk in the middle of a member.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "meridune/library/copy_executor.h"
+#include "meridune/library/install_log.h"
+#include "meridune/library/member_copy.h"
+#include "meridune/system/file_switches.h"
+#include "platform/machine/machine.h"
+#include "tests/library/library_fixture.h"
+
+namespace meridune::test {
+namespace {
+
+using CopyFaultTest = LibraryTest;
+
+std::string Bytes(std::size_t size, char seed) {
+  std::string s(size, ' ');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(seed + i % 31);
+  return s;
+}
+
+TEST_F(CopyFaultTest, ATargetDriveThatIsNotReadyEndsTheRun) {
+  kit::LibrarySpec spec;
+  spec.libraryName = "Faults";
+  spec.members = {Member("A.TXT", "a")};
+  WriteLibrary(spec, "LIB.PVL", {"C"});
+  pc.AddFixed('E', "E");
+  Reconfigure([](pc::machine::MachineConfig& m) { m.drives[4]->faults.notReady = true; });
+  pc::dos::SetCriticalErrorHandler([](const pc::dos::CriticalError&) { return pc::dos::CriticalAnswer::kFail; });
+  RunSettings.InstallFromDrive = 'C';
+  LibraryState.LibraryFilePath = "C:\\LIB.PVL";
+  OpenLibrary();
+  Keys = {'Y', 'Y'};
+  const std::optional<int> end = RunLines({"[InstallationDirectory] := C:\\APP", "QueAllFiles to E:\\X", "GetQuedFiles"});
+  EXPECT_TRUE(end.has_value());
+  EXPECT_NE(console.find("creating a binary file"), std::string::npos) << console;
+  EXPECT_FALSE(std::filesystem::exists(pc.Host("E/X/A.TXT")));
+  EXPECT_EQ(QueueState.QueuedCount, 1);  // still counted: the closing reminder names it
+}
+
+TEST_F(CopyFaultTest, QuittingAtTheNextDisksPromptLeavesThePreviousFile) {
+  kit::LibrarySpec spec;
+  spec.libraryName = "Two disks";
+  spec.useDiskId = 1;
+  spec.members = {Member("BIG.DAT", Bytes(40000, 'a'))};
+  spec.volumes = {{"Disk One", "", 20000}, {"Disk Two", "", 0}};
+  pc.AddFloppy('A', {"d1", "d2"});
+  BuildDriveMap();
+  WriteLibrary(spec, "SET", {"d1", "d2"});
+  pc.Write("d1", "DISK.ID", kit::DiskIdText(spec, 1));
+  pc.Write("d2", "DISK.ID", kit::DiskIdText(spec, 2));
+  pc.Write("C", "APP/BIG.DAT", "previous");
+  RunSettings.InstallFromDrive = 'A';
+  LibraryState.LibraryFilePath = "A:\\SET.001";
+  OpenLibrary();
+  // The first disk is declared; at the prompt for the second, Ctrl-X and yes.
+  Keys = {24, 'Y'};
+  EXPECT_EQ(RunLines({"[InstallationDirectory] := C:\\APP", "Logging ON", "SetCurrentMediaTo 1",
+                      "QueAllFiles always noinquiry", "GetQuedFiles"}),
+            0);
+  bool prompted = false;
+  for (const std::string& s : screens) prompted |= s.find("Please insert the Disk Two") != std::string::npos;
+  EXPECT_TRUE(prompted);
+  EXPECT_EQ(pc.Read("C", "APP/BIG.DAT"), "previous");
+  EXPECT_FALSE(std::filesystem::exists(pc.Host("C/APP/" + std::string(PartialTargetName))));
+  EXPECT_EQ(pc.Read("C", "APP/LOGFILE"), "==========\r\nC:\\APP\\BIG.DAT\r\n     User Aborted\r\n");
+}
+
+TEST_F(CopyFaultTest, WithoutAnInstallationDirectoryTheUserChoosesOne) {
+  kit::LibrarySpec spec;
+  spec.libraryName = "Choice";
+  spec.defaultDirectory = "BRIM";
+  spec.members = {Member("A.TXT", "a")};
+  WriteLibrary(spec, "LIB.PVL", {"C"});
+  RunSettings.InstallFromDrive = 'C';
+  LibraryState.LibraryFilePath = "C:\\LIB.PVL";
+  OpenLibrary();
+  // The drive menu offers C:, the directory prompt proposes C:\BRIM: Enter takes both.
+  Keys = {13, 13};
+  ASSERT_EQ(RunLines({"QueAllFiles", "GetQuedFiles"}), std::nullopt) << console;
+  EXPECT_EQ(SystemValues.InstallationDirectory, "C:\\BRIM");
+  EXPECT_EQ(pc.Read("C", "BRIM/A.TXT"), "a");
+}
+
+}  // namespace
+}  // namespace meridune::test
