@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
-# demo_test.sh SOURCE BIN WORK KEYS: installs the demo headless, as `bash demo/run --screen none
-# --keys demo/keys/KEYS.keys` does, and compares the whole of drive C: afterwards (every file with
-# its DOS attributes and date, byte for byte) with tests/demo/expected/KEYS. With
-# BRIM_UPDATE_EXPECTED=1 it writes that tree instead, to be read and committed.
+# demo_test.sh SOURCE BIN WORK NAME: installs the demo headless with the key script NAME.keys (from
+# demo/keys, or from tests/demo for the test's own paths), as `bash demo/run --screen none --keys
+# FILE` does. The run must end with exit code 0 and its transcript must hold every line of
+# tests/demo/expected/NAME/screens.txt; then the whole of drive C: (every file with its DOS
+# attributes and date, byte for byte) is compared with tests/demo/expected/NAME. With
+# BRIM_UPDATE_EXPECTED=1 the drive's tree is written there instead, to be read and committed.
 set -euo pipefail
-source_dir=$1 bin=$2 work=$3 keys=$4
-expected="$source_dir/tests/demo/expected/$keys"
+source_dir=$1 bin=$2 work=$3 name=$4
+expected="$source_dir/tests/demo/expected/$name"
+keys="$source_dir/demo/keys/$name.keys"
+[ -f "$keys" ] || keys="$source_dir/tests/demo/$name.keys"
 bash "$source_dir/demo/make-disks" "$bin" "$work"
 since=$(date +%s)
 status=0
-"$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$source_dir/demo/keys/$keys.keys" \
+"$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$keys" \
   --transcript "$work/transcript.txt" -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "the installation ended with exit code $status; the screen:"
   tail -30 "$work/transcript.txt"
   exit 1
 fi
-# Both disk changes were asked for, and the run ended with the script's exit message.
-grep -q "Please insert the Brimhollow Disk 2" "$work/transcript.txt"
-grep -q "Please insert the Brimhollow Disk 3" "$work/transcript.txt"
-grep -q "The Brimhollow Agent Workstation Suite is installed." "$work/console.txt"
+while IFS= read -r line; do
+  grep -qF -- "$line" "$work/transcript.txt" || { echo "the transcript never showed: $line"; exit 1; }
+done <"$expected/screens.txt"
 python3 "$source_dir/tests/demo/c_tree.py" "$work/c" "$since" "$work/actual"
 if [ "${BRIM_UPDATE_EXPECTED:-0}" = 1 ]; then
-  rm -rf "$expected"
-  cp -r "$work/actual" "$expected"
+  rm -rf "$expected/files" "$expected/listing.txt"
+  cp -r "$work/actual/." "$expected/"
   exit 0
 fi
-diff -r "$expected" "$work/actual"
+diff -r -x screens.txt "$expected" "$work/actual"
