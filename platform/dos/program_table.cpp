@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::array<std::pair<const char*, const char*>, 4> kDefaultPrograms = {{
     {"BOOTMEND.EXE", "bootmend"},
-    {"MENUGRAFT.EXE", "menugraft"},
+    {"MENUGRAF.EXE", "menugraft"},  // a DOS name holds eight letters
     {"SLOTMEND.EXE", "slotmend"},
     {"COMMAND.COM", kCommandProcessorBinary},
 }};
