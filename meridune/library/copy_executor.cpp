@@ -32,6 +32,7 @@
 #include "meridune/system/drive_queries.h"
 #include "meridune/system/file_primitives.h"
 #include "meridune/system/file_switches.h"
+#include "meridune/system/installation_commands.h"
 
 namespace meridune {
 
@@ -71,7 +72,7 @@ void ChooseInstallationPlace() {
     if (LibraryState.Header.DriveRequirement == DriveMustBeFixed) DriveChoiceOptions |= kRequireFixed;
     ChooseInstallationDrive(QueueRequiredSpace(), -1, 3);
   }
-  SystemValues.InstallationDirectory += SystemValues.LibraryDirectory;
+  SystemValues.InstallationDirectory = DefaultProposal();
   DriveChoiceOptions |= kNoRightsCheck;
   CommandInProgress directory(DetermineInstallationDirectoryInProgress);
   ChooseInstallationDirectory(SystemValues.InstallationDirectory, QueueRequiredSpace(), -1, 8);

@@ -46,6 +46,7 @@ void EachField(ScriptLevelRecord& r, Move move) {
   move(r.InstallFromDirectory, SystemValues.InstallFromDirectory);
   move(r.InstallFromDrive, RunSettings.InstallFromDrive);
   move(r.ContainerDirectory, ScriptSources.ContainerDirectory);
+  move(r.LibraryDirectory, SystemValues.LibraryDirectory);
   move(r.CenterEnabled, CenterEnabled);
   move(r.AllowMultiple, MenuOptions.AllowMultiple);
   move(r.ConfirmIfNone, MenuOptions.ConfirmIfNone);

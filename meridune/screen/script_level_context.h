@@ -31,6 +31,7 @@ struct ScriptLevelRecord {
   std::string InstallFromDirectory;
   char InstallFromDrive = 0;
   std::string ContainerDirectory;
+  std::string LibraryDirectory;
   std::uint8_t CenterEnabled = 0;
   // A procedure that a key starts inside a menu may run a menu of its own.
   bool AllowMultiple = false, ConfirmIfNone = false, PreselectAll = false;

@@ -11,6 +11,7 @@
 #include "meridune/library/library_format.h"
 #include "meridune/library/member_copy.h"
 #include "meridune/library/member_entries.h"
+#include "meridune/screen/screen_settings.h"
 #include "meridune/system/file_switches.h"
 #include "tests/library/library_fixture.h"
 
@@ -318,6 +319,23 @@ TEST_F(ExecutorTest, MembersTheDirectoryCannotDescribeAreRefused) {
   EXPECT_FALSE(Exists("APP/VOL.TXT"));
   EXPECT_FALSE(Exists("APP/NOMETHOD.TXT"));
   EXPECT_TRUE(Asked("unrecognized packing type"));
+}
+
+// Without an installation directory the executor asks for the drive, then proposes the library's
+// default directory on it: one backslash between them however the library writes the name.
+TEST_F(ExecutorTest, TheLibrarysDefaultDirectoryIsProposedOnTheChosenDrive) {
+  for (const char* stored : {"APP", "\\APP"}) {
+    kit::LibrarySpec spec;
+    spec.defaultDirectory = stored;
+    spec.members = {Member("A.TXT", "a")};
+    Library(spec);
+    SystemValues.InstallationDirectory.clear();
+    RunSettings.InstallationDrive = 0;
+    Keys = {kKeyEnter, kKeyEnter};  // the drive menu's first drive (C:), then the proposal as it is
+    ASSERT_EQ(RunLines({"QueAllFiles", "GetQuedFiles"}), std::nullopt) << stored << console;
+    EXPECT_EQ(SystemValues.InstallationDirectory, "C:\\APP") << stored;
+    EXPECT_EQ(Installed("APP/A.TXT"), "a") << stored;
+  }
 }
 
 TEST_F(ExecutorTest, TheLogsDateLine) {

@@ -113,6 +113,7 @@ TEST_F(ScreenTest, LevelSettingsComeBack) {
       {"InstallFromDirectory", [] { SystemValues.InstallFromDirectory = "A:\\X"; }, [&] { return SystemValues.InstallFromDirectory == values.InstallFromDirectory; }},
       {"InstallFromDrive", [] { RunSettings.InstallFromDrive = 'B'; }, [&] { return RunSettings.InstallFromDrive == settings.InstallFromDrive; }},
       {"ContainerDirectory", [] { ScriptSources.ContainerDirectory = "B:\\"; }, [] { return ScriptSources.ContainerDirectory == "A:\\"; }},
+      {"LibraryDirectory", [] { SystemValues.LibraryDirectory = "OTHER"; }, [&] { return SystemValues.LibraryDirectory == values.LibraryDirectory; }},
       {"Sound", [] { RunSettings.SoundOn = 0; }, [] { return RunSettings.SoundOn == 1; }},
       {"AllowMultiple", [] { MenuOptions.AllowMultiple = true; }, [] { return !MenuOptions.AllowMultiple; }},
       {"ConfirmIfNone", [] { MenuOptions.ConfirmIfNone = false; }, [] { return MenuOptions.ConfirmIfNone; }},
