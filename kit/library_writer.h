@@ -52,7 +52,7 @@ std::vector<uint8_t> EncodeMemberEntry(const LibraryMember& member, const std::v
                                        uint32_t offset, uint8_t startVolume);
 
 // The volume files, volume 1 first (for one volume: the whole .PVL). Empty, with error set, when
-// the spec breaks a rule of the format.
+// the description breaks a rule of the format.
 std::vector<std::vector<uint8_t>> BuildLibrary(const LibrarySpec& spec, std::string& error);
 
 // The three sections of the same library appended to a container (one volume).
