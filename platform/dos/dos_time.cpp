@@ -50,7 +50,7 @@ time_t ClockHostTime() {
   t.tm_mday = now.day;
   t.tm_hour = now.hour;
   t.tm_min = now.minute;
-  t.tm_sec = now.second;
+  t.tm_sec = now.second & ~1;  // as a directory entry holds it
   t.tm_isdst = -1;
   return mktime(&t);
 }
