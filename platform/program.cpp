@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/bios/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/keyboard_bridge.h"
 #include "platform/dos/environment.h"
@@ -69,6 +70,7 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
   front::StopFrontEnd();
   front::SetDiskChangeHandler({});
   dos::EndDosProgram();
+  if (statePath && *statePath) bios::HandClockOver();
   if (statePath && *statePath && !pc::machine::SaveMachineState(statePath, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
   }

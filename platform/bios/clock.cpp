@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
 
 namespace pc::bios {
@@ -17,6 +18,7 @@ constexpr int64_t kTickDivisor = 65536;
 constexpr int64_t kTicksPerDay = 1573040;  // what the BIOS counts from midnight to midnight
 
 struct ClockState {
+  bool started = false;  // only a started clock is handed over or caught up
   bool isVirtual = true;
   int64_t startDay = 0;           // days since 1970-01-01 of the PC's local date at the start
   int64_t startMicros = 0;        // microseconds since midnight at the start
@@ -83,12 +85,16 @@ bool ParseDateTime(const char* text, DateTime* out) {
 void StartClock(bool realByDefault) {
   ClockState& c = Clock();
   std::string mode = pc::machine::Setting("clock", "mode").value_or("auto");
+  c.started = true;
   c.isVirtual = mode == "virtual" || (mode != "real" && !realByDefault);
   c.virtualTicks = 0;
   c.realStart = std::chrono::steady_clock::now();
   DateTime start;
   auto setting = pc::machine::Setting("clock", "start");
-  if (!setting || !ParseDateTime(setting->c_str(), &start)) {
+  const std::string& handed = pc::machine::State().clock;
+  if (!handed.empty() && ParseDateTime(handed.c_str(), &start)) {
+    // the time a parent handed over
+  } else if (!setting || !ParseDateTime(setting->c_str(), &start)) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -141,6 +147,29 @@ DateTime Now() {
   t.hundredths = static_cast<int>(inDay / 10000 % 100);
   t.weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
   return t;
+}
+
+void HandClockOver() {
+  if (!Clock().started) return;
+  DateTime t = Now();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  pc::machine::State().clock = text;
+}
+
+void CatchUpWithHandedClock() {
+  std::string& handed = pc::machine::State().clock;
+  DateTime later;
+  ClockState& c = Clock();
+  if (c.started && c.isVirtual && ParseDateTime(handed.c_str(), &later)) {
+    int64_t laterMicros = (DaysFromCivil(later.year, later.month, later.day) - c.startDay) *
+                              86400LL * 1000000 +
+                          ((later.hour * 60LL + later.minute) * 60 + later.second) * 1000000;
+    int64_t ahead = laterMicros - NowMicrosSinceEpochDay();
+    if (ahead > 0) c.virtualTicks += ahead / 1000 * kTimerHz / kTickDivisor / 1000;
+  }
+  handed.clear();
 }
 
 void SetIdleHook(std::function<void()> hook) { Clock().idle = std::move(hook); }

@@ -34,4 +34,9 @@ void SetIdleHook(std::function<void()> hook);
 // Parses "YYYY-MM-DD HH:MM:SS" (seconds optional); false when it is no valid time.
 bool ParseDateTime(const char* text, DateTime* out);
 
+// A child's clock goes on from its parent's: the parent hands its time over in the machine state
+// (StartClock takes it there before the [clock] start key), and catches up with the child's after.
+void HandClockOver();
+void CatchUpWithHandedClock();
+
 }  // namespace pc::bios

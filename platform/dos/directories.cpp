@@ -7,6 +7,7 @@
 
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_time.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/handles.h"
 
@@ -124,6 +125,7 @@ uint16_t MakeDirectory(std::string_view path) {
   ParentDir parent;
   if (uint16_t e = OpenParent(where, parent)) return e;
   if (mkdirat(parent.fd, where.dos.parts.back().c_str(), 0755) != 0) return Failed(kAccessDenied);
+  StampWithClock(parent.fd, where.dos.parts.back().c_str());
   AccountDirectory(where.dos.drive, true);
   return 0;
 }

@@ -1,5 +1,10 @@
 #include "platform/dos/dos_time.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/bios/clock.h"
+
 namespace pc::dos {
 
 void HostTimeToDos(time_t when, uint16_t& date, uint16_t& time) {
@@ -35,6 +40,31 @@ bool DosToHostTime(uint16_t date, uint16_t time, time_t& when) {
   t.tm_isdst = -1;
   when = mktime(&t);
   return when != static_cast<time_t>(-1);
+}
+
+time_t ClockHostTime() {
+  pc::bios::DateTime now = pc::bios::Now();
+  struct tm t{};
+  t.tm_year = now.year - 1900;
+  t.tm_mon = now.month - 1;
+  t.tm_mday = now.day;
+  t.tm_hour = now.hour;
+  t.tm_min = now.minute;
+  t.tm_sec = now.second & ~1;  // as a directory entry holds it
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+bool StampWithClock(int fd) {
+  time_t when = ClockHostTime();
+  struct timespec times[2] = {{when, 0}, {when, 0}};
+  return futimens(fd, times) == 0;
+}
+
+bool StampWithClock(int dirFd, const char* name) {
+  time_t when = ClockHostTime();
+  struct timespec times[2] = {{when, 0}, {when, 0}};
+  return utimensat(dirFd, name, times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace pc::dos

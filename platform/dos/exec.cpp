@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/bios/clock.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
@@ -88,7 +89,10 @@ uint16_t Prepare(std::string_view programPath, std::string_view tail,
 
   if (!child.handOver.Make()) return kNotEnoughMemory;
   std::string error;
-  if (!machine::SaveMachineState(child.handOver.State(), error)) return kGeneralFailure;
+  bios::HandClockOver();
+  bool saved = machine::SaveMachineState(child.handOver.State(), error);
+  machine::State().clock.clear();
+  if (!saved) return kGeneralFailure;
   std::string block =
       EnvironmentBlock(environment != nullptr ? *environment : ProgramEnvironment());
   if (block.size() > kMaxEnvironmentBytes) return kBadEnvironment;
@@ -123,6 +127,7 @@ ChildHooks HooksFor(const ChildConsole& console) {
 void TakeBackState(const PreparedChild& child) {
   std::string error;
   machine::LoadMachineState(child.handOver.State(), error);
+  bios::CatchUpWithHandedClock();
   RefreshDrives();
 }
 

@@ -26,15 +26,22 @@ struct OpenFileRecord {
   std::string key;
   bool failRead = false, failWrite = false;
   bool archived = false;  // archive bit already set during this open
-  bool dateSet = false;
+  bool written = false;  // the PC's clock dates the file when it is closed
+  bool dateSet = false;  // a date set after the last write wins over the clock
   time_t date = 0;
   ~OpenFileRecord() {
     if (fd < 0) return;
     if (dateSet) {
       struct timespec times[2] = {{date, 0}, {date, 0}};
       futimens(fd, times);
+    } else if (written) {
+      StampWithClock(fd);
     }
     close(fd);
+  }
+  void MarkWritten() {
+    written = true;
+    dateSet = false;
   }
 };
 
@@ -132,6 +139,7 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
   }
   int flags = O_RDWR | O_CREAT | (where.host.exists ? O_TRUNC : O_EXCL);
   if (uint16_t e = OpenHost(where, flags, kOpenReadWrite, slot, handle)) return e;
+  StampWithClock(Get(handle)->fd);
   AccountFileSize(where.dos.drive, before, 0);
   StoreAttributes(where.dos.drive, where.key, static_cast<uint8_t>(attributes | kAttrArchive));
   Get(handle)->archived = true;
@@ -264,6 +272,7 @@ uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
   }
   uint64_t end = static_cast<uint64_t>(position) + done;
   AccountFileSize(r->drive, size, std::max(size, end));
+  if (done) r->MarkWritten();
   if (done && !r->archived) {
     r->archived = true;
     StoreAttributes(r->drive, r->key, StoredAttributes(r->drive, r->key) | kAttrArchive);
@@ -288,6 +297,7 @@ uint16_t TruncateFile(Handle handle) {
   }
   if (ftruncate(r->fd, position) != 0) return Failed(kWriteFault);
   AccountFileSize(r->drive, size, want);
+  r->MarkWritten();
   if (!r->archived) {
     r->archived = true;
     StoreAttributes(r->drive, r->key, StoredAttributes(r->drive, r->key) | kAttrArchive);
@@ -332,8 +342,8 @@ uint16_t DuplicateHandle(Handle handle, Handle& copy) {
 uint16_t GetFileDateTime(Handle handle, uint16_t& date, uint16_t& time) {
   OpenFileRecord* r = Get(handle);
   if (!r) return Failed(kInvalidHandle);
-  if (r->device != Device::kNone) {
-    HostTimeToDos(std::time(nullptr), date, time);
+  if (r->device != Device::kNone || (r->written && !r->dateSet)) {
+    HostTimeToDos(ClockHostTime(), date, time);
     return 0;
   }
   if (r->dateSet) {

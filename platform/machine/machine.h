@@ -84,6 +84,7 @@ struct MachineState {
   std::array<std::string, 26> currentDirectory;  // without drive and leading backslash
   std::array<int, 26> diskIndex{};  // removable drives: index into disks, -1 = no disk (door open)
   std::array<uint8_t, 26> unitOwner{};  // drives with a second letter: the letter last used
+  std::string clock;  // "YYYY-MM-DD HH:MM:SS": the PC's time as a parent or child handed it over
 };
 
 // The machine in use. Before any Load/Use call it is the built-in default.

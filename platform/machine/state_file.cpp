@@ -34,6 +34,7 @@ bool SaveMachineState(const std::string& path, std::string& error) {
     out << "disk." << Letter(i) << "=" << s.diskIndex[i] + 1 << "\n";
     if (s.unitOwner[i] != i) out << "owner." << Letter(i) << "=" << Letter(s.unitOwner[i]) << "\n";
   }
+  if (!s.clock.empty()) out << "clock=" << s.clock << "\n";
   std::string temp = path + ".new";
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
@@ -85,7 +86,9 @@ bool LoadMachineState(const std::string& path, std::string& error) {
   MachineState& s = State();
   const MachineConfig& m = Machine();
   for (const auto& [key, value] : rest) {
-    if (key == "current_drive") {
+    if (key == "clock") {
+      s.clock = value;
+    } else if (key == "current_drive") {
       int i = LetterIndex(value);
       if (i >= 0 && m.drives[i]) s.currentDrive = static_cast<uint8_t>(i);
     } else if (key.rfind("directory.", 0) == 0) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""c_tree.py DRIVE SINCE OUT: writes the state of a DOS drive folder as the demo test compares it.
+"""c_tree.py DRIVE OUT: writes the state of a DOS drive folder as the demo test compares it.
 
 OUT/listing.txt holds one line per file, sorted by DOS path: the path, its DOS attributes (from
-the drive's attribute sidecar), its DOS date and time (or "written in the run" for a file written
-after SINCE, a host time in seconds), its size and the start of its SHA-256. OUT/files/ holds a
+the drive's attribute sidecar), its DOS date and time (files the run wrote carry the PC's clock,
+which the test starts at a fixed time), its size and the start of its SHA-256. OUT/files/ holds a
 copy of every file of at most 4 KB (system files, backups, change lists, tables, the log), so a
 difference shows as a readable diff; larger files are compared by their hash.
 """
@@ -32,7 +32,7 @@ def attribute_text(value):
 
 
 def main():
-    drive, since, out = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+    drive, out = sys.argv[1], sys.argv[2]
     table = attributes(drive)
     lines = []
     for root, _, files in os.walk(drive):
@@ -42,9 +42,7 @@ def main():
             if relative == SIDECAR:
                 continue
             dos = "\\" + relative.replace("/", "\\").upper()
-            stat = os.stat(host)
-            when = ("written in the run" if stat.st_mtime >= since
-                    else time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(stat.st_mtime)))
+            when = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(os.stat(host).st_mtime))
             data = open(host, "rb").read()
             digest = hashlib.sha256(data).hexdigest()[:16]
             lines.append("%-24s %s  %-19s %7d  %s" % (dos, attribute_text(table.get(dos[1:], 0)), when,

@@ -11,7 +11,8 @@ expected="$source_dir/tests/demo/expected/$name"
 keys="$source_dir/demo/keys/$name.keys"
 [ -f "$keys" ] || keys="$source_dir/tests/demo/$name.keys"
 bash "$source_dir/demo/make-disks" "$bin" "$work"
-since=$(date +%s)
+# The PC's clock starts at a fixed time, so the files the run writes carry known dates.
+printf '\n[clock]\nstart = "1996-10-07 09:30:00"\n' >>"$work/machine.toml"
 status=0
 "$bin/meridune" --machine "$work/machine.toml" --screen none --keys "$keys" \
   --transcript "$work/transcript.txt" -- 'A:\INSTALL.EXE' </dev/null >"$work/console.txt" || status=$?
@@ -23,7 +24,7 @@ fi
 while IFS= read -r line; do
   grep -qF -- "$line" "$work/transcript.txt" || { echo "the transcript never showed: $line"; exit 1; }
 done <"$expected/screens.txt"
-python3 "$source_dir/tests/demo/c_tree.py" "$work/c" "$since" "$work/actual"
+python3 "$source_dir/tests/demo/c_tree.py" "$work/c" "$work/actual"
 if [ "${BRIM_UPDATE_EXPECTED:-0}" = 1 ]; then
   rm -rf "$expected/files" "$expected/listing.txt"
   cp -r "$work/actual/." "$expected/"

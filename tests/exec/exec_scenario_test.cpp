@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "platform/bios/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/exec.h"
 #include "platform/dos/host_process.h"
@@ -177,6 +178,24 @@ TEST_F(ExecScenario, KeysAndStateCrossTwoLevels) {
   std::string dir;
   pc::dos::GetCurrentDirectory(0, dir);
   EXPECT_EQ(dir, "DOS");
+}
+
+// A child's clock goes on from its parent's, two levels down, and the parent's from the child's.
+TEST_F(ExecScenario, ChildrenKeepTheParentsClock) {
+  UseMachine("[clock]\nstart = \"1993-03-14 09:26:54\"\nmode = \"virtual\"\n");
+  pc::bios::StartClock(false);
+  pc::bios::WaitUntilTick(pc::bios::ElapsedTicks() + 600 * 1193180 / 65536 + 1);  // 09:36:54
+  ASSERT_EQ(ExecProgram("C:\\COMMAND.COM", " /c stub wait 61 write C:\\W.TXT wait 61"), pc::dos::kOk);
+  EXPECT_EQ(TakeConsole(), "write C:\\W.TXT -> 0\r\n");
+  pc::dos::Handle h = 0;
+  ASSERT_EQ(pc::dos::OpenFile("C:\\W.TXT", pc::dos::kOpenRead, h), pc::dos::kOk);
+  uint16_t date = 0, time = 0;
+  ASSERT_EQ(pc::dos::GetFileDateTime(h, date, time), pc::dos::kOk);
+  pc::dos::CloseFile(h);
+  EXPECT_EQ(date, (13 << 9) | (3 << 5) | 14);
+  EXPECT_EQ(time, (9 << 11) | (37 << 5) | 27);  // 09:37:54
+  pc::bios::DateTime now = pc::bios::Now();
+  EXPECT_EQ(now.hour * 60 + now.minute, 9 * 60 + 38);
 }
 
 TEST_F(ExecScenario, InteractiveUntilExit) {

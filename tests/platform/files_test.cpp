@@ -1,9 +1,15 @@
 // Handles, attributes, directories and find-first/next on a temporary machine.
 #include <sys/stat.h>
+#include <utime.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "platform/bios/clock.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/shell/command_processor.h"
+#include "platform/machine/settings.h"
 #include "tests/support/temp_machine.h"
 
 using namespace pc::dos;
@@ -216,6 +222,87 @@ TEST(Dates, HostTimeInLocalTime) {
   EXPECT_EQ(t2, time);
   EXPECT_EQ(SetFileDateTime(h, 0, 0), kInvalidFunction);
   CloseFile(h);
+}
+
+// A file DOS wrote or made carries the PC's clock, unless a date set after the last write wins.
+TEST(Dates, WrittenFilesTakeThePcClock) {
+  constexpr uint16_t kClockDate = (13 << 9) | (3 << 5) | 14, kClockTime = (9 << 11) | (27 << 5) | 27;
+  constexpr uint16_t kSetDate = (11 << 9) | (9 << 5) | 1, kSetTime = (13 << 11) | (45 << 5) | 15;
+  constexpr uint16_t kOldDate = (15 << 9) | (6 << 5) | 1, kOldTime = 12 << 11;  // 1995-06-01 12:00
+  struct Case {
+    const char* name;
+    std::function<void(Handle)> steps;
+    uint16_t date, time;
+  };
+  auto write = [](Handle h) {
+    size_t done = 0;
+    ASSERT_EQ(WriteFile(h, Bytes("text"), done), 0);
+  };
+  auto set = [&](Handle h) { ASSERT_EQ(SetFileDateTime(h, kSetDate, kSetTime), 0); };
+  const Case cases[] = {
+      {"write, close", write, kClockDate, kClockTime},
+      {"create, close", [](Handle) {}, kClockDate, kClockTime},
+      {"write, set date, close", [&](Handle h) { write(h); set(h); }, kSetDate, kSetTime},
+      {"set date, write, close", [&](Handle h) { set(h); write(h); }, kClockDate, kClockTime},
+      {"truncate, close", [](Handle h) { ASSERT_EQ(TruncateFile(h), 0); }, kClockDate, kClockTime},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempMachine pc;
+    pc.Write("C", "F.TXT", "old");
+    ASSERT_EQ(utime(pc.Host("C/F.TXT").c_str(), nullptr), 0);  // the host's now
+    pc::machine::OverrideSetting("clock", "start", "1993-03-14 09:26:54");
+    pc::bios::StartClock(false);
+    Handle h = 0;
+    if (std::string_view(c.name).starts_with("create")) {
+      ASSERT_EQ(CreateFile("C:\\F.TXT", 0, h), 0);
+    } else {
+      ASSERT_EQ(OpenFile("C:\\F.TXT", kOpenReadWrite, h), 0);
+    }
+    // A minute passes on the PC while the file is open: the close dates it.
+    pc::bios::WaitUntilTick(pc::bios::ElapsedTicks() + 60 * 1193180 / 65536 + 1);
+    c.steps(h);
+    ASSERT_EQ(CloseFile(h), 0);
+    ASSERT_EQ(OpenFile("C:\\F.TXT", kOpenRead, h), 0);
+    uint16_t date = 0, time = 0;
+    ASSERT_EQ(GetFileDateTime(h, date, time), 0);
+    CloseFile(h);
+    EXPECT_EQ(date, c.date);
+    EXPECT_EQ(time, c.name[0] == 'c' ? kClockTime - (1 << 5) : c.time);  // created before the wait
+  }
+  // The command processor's COPY keeps the source's date; a joined copy is new and takes the clock.
+  TempMachine pc;
+  pc.Write("C", "A.TXT", "a");
+  struct stat st{};
+  ASSERT_EQ(stat(pc.Host("C/A.TXT").c_str(), &st), 0);
+  struct utimbuf old = {802008000, 802008000};  // 1995-06-01 12:00 UTC
+  ASSERT_EQ(utime(pc.Host("C/A.TXT").c_str(), &old), 0);
+  pc::machine::OverrideSetting("clock", "start", "1993-03-14 09:27:54");
+  pc::bios::StartClock(false);
+  EXPECT_EQ(pc::dos::shell::RunCommandLine("COPY C:\\A.TXT C:\\B.TXT"), 0);
+  EXPECT_EQ(pc::dos::shell::RunCommandLine("COPY C:\\*.TXT C:\\J.DAT"), 0);
+  const std::pair<const char*, std::pair<uint16_t, uint16_t>> copies[] = {
+      {"C:\\B.TXT", {kOldDate, kOldTime}}, {"C:\\J.DAT", {kClockDate, kClockTime}}};
+  for (const auto& [name, want] : copies) {
+    Handle h = 0;
+    ASSERT_EQ(OpenFile(name, kOpenRead, h), 0) << name;
+    uint16_t date = 0, time = 0;
+    ASSERT_EQ(GetFileDateTime(h, date, time), 0);
+    CloseFile(h);
+    EXPECT_EQ(date, want.first) << name;
+    EXPECT_EQ(time, want.second) << name;
+  }
+}
+
+// MD dates the new directory by the PC's clock too.
+TEST(Dates, MadeDirectoryTakesThePcClock) {
+  TempMachine pc;
+  pc::machine::OverrideSetting("clock", "start", "1993-03-14 09:27:54");
+  pc::bios::StartClock(false);
+  ASSERT_EQ(MakeDirectory("C:\\NEW"), 0);
+  struct stat st{};
+  ASSERT_EQ(stat(pc.Host("C/NEW").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 732101274);  // TZ=UTC in the tests
 }
 
 }  // namespace

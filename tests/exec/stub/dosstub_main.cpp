@@ -8,6 +8,8 @@
 //   cd PATH         changes directory; drive X selects drive X
 //   check PATH      prints "found PATH attributes XX" or "missing PATH" (hidden files count)
 //   attrib PATH XX  sets the file's attributes (hex)
+//   write PATH      creates PATH holding one line
+//   wait S          lets S seconds pass on the PC's clock
 //   memory          prints the largest free memory block in paragraphs
 //   type T          reports DOS termination type T to its parent
 //   sigint / kill   ends by SIGINT / SIGTERM
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
@@ -89,6 +92,19 @@ int StubMain(const pc::DosCommandLine& command) {
       auto attributes = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 16));
       Line("attrib " + next + " -> " + std::to_string(pc::dos::SetAttributes(next, attributes)));
       i += 2;
+    } else if (action == "write") {
+      pc::dos::Handle h = 0;
+      size_t done = 0;
+      uint16_t error = pc::dos::CreateFile(next, 0, h);
+      if (error == pc::dos::kOk) {
+        error = pc::dos::WriteFile(h, {reinterpret_cast<const uint8_t*>("stub\r\n"), 6}, done);
+        pc::dos::CloseFile(h);
+      }
+      Line("write " + next + " -> " + std::to_string(error));
+      ++i;
+    } else if (action == "wait") {
+      pc::bios::WaitUntilTick(pc::bios::ElapsedTicks() + std::atoi(next.c_str()) * 1193180 / 65536);
+      ++i;
     } else if (action == "memory") {
       Line("largest " + std::to_string(pc::dos::LargestFreeBlock()));
     } else if (action == "type") {
