@@ -116,6 +116,7 @@ uint16_t EnterDrive(uint8_t drive, bool write, int& rootFd) {
 
 void RefreshDrives() {
   for (auto& d : Table().drives) Unmount(d);
+  ForgetHandleSizes();
 }
 
 void RereadDrives() { RefreshDrives(); }

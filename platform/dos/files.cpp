@@ -18,6 +18,14 @@
 namespace pc::dos {
 namespace {
 
+// Moves on whenever a file may have changed other than by the one write that keeps track: a
+// write or truncation through any handle, a create over a file, a child program's run. A
+// record's size is trusted only while its generation is the current one.
+uint64_t& ChangeGeneration() {
+  static uint64_t generation = 1;
+  return generation;
+}
+
 struct OpenFileRecord {
   int fd = -1;
   Device device = Device::kNone;
@@ -28,12 +36,21 @@ struct OpenFileRecord {
   bool archived = false;  // archive bit already set during this open
   bool written = false;  // the PC's clock dates the file when it is closed
   bool dateSet = false;  // a date set after the last write wins over the clock
+  uint64_t dateGeneration = 0;  // a change since the date was set: the close sets it again
   time_t date = 0;
+  // The file position is the record's own: reads and writes go to it with pread and pwrite, so
+  // that no call needs lseek. (Descriptors are close-on-exec: no child shares them.)
+  uint64_t position = 0;
+  // The file's size as last seen, while sizeGeneration is current (see ChangeGeneration).
+  uint64_t size = 0;
+  uint64_t sizeGeneration = 0;
   ~OpenFileRecord() {
     if (fd < 0) return;
     if (dateSet) {
-      struct timespec times[2] = {{date, 0}, {date, 0}};
-      futimens(fd, times);
+      if (dateGeneration != ChangeGeneration()) {
+        struct timespec times[2] = {{date, 0}, {date, 0}};
+        futimens(fd, times);
+      }
     } else if (written) {
       StampWithClock(fd);
     }
@@ -48,6 +65,24 @@ struct OpenFileRecord {
 struct HandleTable {
   std::vector<std::shared_ptr<OpenFileRecord>> slots;
 };
+
+// The size of the record's file, from the host when another change may have come between.
+bool CurrentSize(OpenFileRecord& r, uint64_t& size) {
+  if (r.sizeGeneration != ChangeGeneration()) {
+    struct stat st{};
+    if (fstat(r.fd, &st) != 0) return false;
+    r.size = static_cast<uint64_t>(st.st_size);
+    r.sizeGeneration = ChangeGeneration();
+  }
+  size = r.size;
+  return true;
+}
+
+// After this record's own change of size: every other record looks again, this one knows.
+void SizeChangedTo(OpenFileRecord& r, uint64_t size) {
+  r.size = size;
+  r.sizeGeneration = ++ChangeGeneration();
+}
 
 std::shared_ptr<OpenFileRecord> DeviceRecord(Device device, uint8_t access) {
   auto r = std::make_shared<OpenFileRecord>();
@@ -140,6 +175,7 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
   int flags = O_RDWR | O_CREAT | (where.host.exists ? O_TRUNC : O_EXCL);
   if (uint16_t e = OpenHost(where, flags, kOpenReadWrite, slot, handle)) return e;
   StampWithClock(Get(handle)->fd);
+  SizeChangedTo(*Get(handle), 0);
   AccountFileSize(where.dos.drive, before, 0);
   StoreAttributes(where.dos.drive, where.key, static_cast<uint8_t>(attributes | kAttrArchive));
   Get(handle)->archived = true;
@@ -172,6 +208,8 @@ uint16_t Locate(std::string_view text, bool write, Located& where, bool wildcard
 }
 
 void ResetHandles() { Handles().slots.clear(); }
+
+void ForgetHandleSizes() { ++ChangeGeneration(); }
 
 uint16_t OpenFile(std::string_view path, uint8_t accessMode, Handle& handle) {
   uint8_t access = accessMode & 7;
@@ -225,14 +263,15 @@ uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done) {
     const auto* c = DriveConfigOf(Physical(r->drive));
     return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
   }
+  ssize_t n = 0;
   while (done < buffer.size()) {
-    ssize_t n = read(r->fd, buffer.data() + done, buffer.size() - done);
+    n = pread(r->fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(r->position + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return done ? 0 : Failed(kReadFault);
-    if (n == 0) break;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  return 0;
+  r->position += done;
+  return n < 0 && done == 0 ? Failed(kReadFault) : 0;
 }
 
 uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
@@ -259,19 +298,19 @@ uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
     const auto* c = DriveConfigOf(Physical(r->drive));
     return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
   }
-  struct stat st{};
-  off_t position = lseek(r->fd, 0, SEEK_CUR);
-  if (fstat(r->fd, &st) != 0 || position < 0) return Failed(kWriteFault);
-  uint64_t size = static_cast<uint64_t>(st.st_size);
-  size_t allowed = WritableBytes(r->drive, size, static_cast<uint64_t>(position), data.size());
+  uint64_t size = 0;
+  if (!CurrentSize(*r, size)) return Failed(kWriteFault);
+  size_t allowed = WritableBytes(r->drive, size, r->position, data.size());
   while (done < allowed) {
-    ssize_t n = write(r->fd, data.data() + done, allowed - done);
+    ssize_t n = pwrite(r->fd, data.data() + done, allowed - done, static_cast<off_t>(r->position + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  uint64_t end = static_cast<uint64_t>(position) + done;
-  AccountFileSize(r->drive, size, std::max(size, end));
+  r->position += done;
+  const uint64_t after = std::max(size, r->position);
+  SizeChangedTo(*r, after);
+  AccountFileSize(r->drive, size, after);
   if (done) r->MarkWritten();
   if (done && !r->archived) {
     r->archived = true;
@@ -287,15 +326,14 @@ uint16_t TruncateFile(Handle handle) {
   if (r->device != Device::kNone) return 0;
   int rootFd = -1;
   if (uint16_t e = EnterDrive(r->drive, true, rootFd)) return e;
-  struct stat st{};
-  off_t position = lseek(r->fd, 0, SEEK_CUR);
-  if (fstat(r->fd, &st) != 0 || position < 0) return Failed(kWriteFault);
-  uint64_t size = static_cast<uint64_t>(st.st_size);
-  uint64_t want = static_cast<uint64_t>(position);
+  uint64_t size = 0;
+  if (!CurrentSize(*r, size)) return Failed(kWriteFault);
+  uint64_t want = r->position;
   if (want > size && WritableBytes(r->drive, size, size, want - size) < want - size) {
     return Failed(kAccessDenied);  // no room to extend the file so far
   }
-  if (ftruncate(r->fd, position) != 0) return Failed(kWriteFault);
+  if (ftruncate(r->fd, static_cast<off_t>(want)) != 0) return Failed(kWriteFault);
+  SizeChangedTo(*r, want);
   AccountFileSize(r->drive, size, want);
   r->MarkWritten();
   if (!r->archived) {
@@ -313,11 +351,12 @@ uint16_t SeekFile(Handle handle, int32_t offset, uint8_t from, uint32_t& positio
     position = 0;
     return 0;
   }
-  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t base = lseek(r->fd, 0, kWhence[from]);
+  uint64_t base = 0;
+  if (from == kSeekCurrent) base = r->position;
+  if (from == kSeekEnd && !CurrentSize(*r, base)) return Failed(kSeekError);
   int64_t target = static_cast<int64_t>(base) + offset;
-  if (base < 0 || target < 0 || target > 0xFFFFFFFFll) return Failed(kInvalidFunction);
-  if (lseek(r->fd, static_cast<off_t>(target), SEEK_SET) < 0) return Failed(kSeekError);
+  if (target < 0 || target > 0xFFFFFFFFll) return Failed(kInvalidFunction);
+  r->position = static_cast<uint64_t>(target);
   position = static_cast<uint32_t>(target);
   return 0;
 }
@@ -367,6 +406,7 @@ uint16_t SetFileDateTime(Handle handle, uint16_t date, uint16_t time) {
   struct timespec times[2] = {{when, 0}, {when, 0}};
   if (futimens(r->fd, times) != 0) return Failed(kAccessDenied);
   r->dateSet = true;  // kept when the file is closed, as DOS does
+  r->dateGeneration = ChangeGeneration();
   r->date = when;
   return 0;
 }

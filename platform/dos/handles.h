@@ -19,5 +19,8 @@ uint16_t Locate(std::string_view text, bool write, Located& where, bool wildcard
 
 // Closes every file handle and puts the five standard handles back.
 void ResetHandles();
+// Open handles look at their files' sizes again: something other than their own calls (a child
+// program) may have changed them.
+void ForgetHandleSizes();
 
 }  // namespace pc::dos

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/bios/clock.h"
@@ -325,6 +327,80 @@ TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
   size_t done = 0;
   EXPECT_EQ(ReadFile(h, buf, done), 0);  // the open file stayed open
   EXPECT_EQ(done, 1u);
+  CloseFile(h);
+}
+
+// A handle keeps its file's size and position to itself between calls: every change made
+// through another handle, by a create over the file, or by another program (then reread) must be
+// seen by the next call on the first handle.
+TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
+  const struct {
+    const char* name;
+    std::function<void(TempMachine&, Handle other)> change;
+    uint32_t end;  // the file's end as the first handle then finds it
+  } cases[] = {
+      {"write through another handle", [](TempMachine&, Handle other) {
+         size_t done = 0;
+         uint32_t pos = 0;
+         SeekFile(other, 0, kSeekEnd, pos);
+         WriteFile(other, Bytes("+more"), done);
+       }, 10},
+      {"truncate through another handle", [](TempMachine&, Handle other) {
+         uint32_t pos = 0;
+         SeekFile(other, 2, kSeekStart, pos);
+         TruncateFile(other);
+       }, 2},
+      {"create over the file", [](TempMachine&, Handle) {
+         Handle h = 0;
+         CreateFile("C:\\A.TXT", 0, h);
+         CloseFile(h);
+       }, 0},
+      {"another program, then reread", [](TempMachine& pc, Handle) {
+         pc.Write("C", "A.TXT", "longer text");
+         RereadDrives();
+       }, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempMachine pc;
+    ASSERT_EQ(WriteAll("C:\\A.TXT", "first"), 0);
+    Handle h = 0, other = 0;
+    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, h), 0);
+    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, other), 0);
+    uint32_t pos = 0;
+    ASSERT_EQ(SeekFile(h, 0, kSeekEnd, pos), 0);  // the first handle learns the size
+    ASSERT_EQ(pos, 5u);
+    size_t done = 0;
+    ASSERT_EQ(WriteFile(h, Bytes(""), done), 0);
+    c.change(pc, other);
+    ASSERT_EQ(SeekFile(h, 0, kSeekEnd, pos), 0);
+    EXPECT_EQ(pos, c.end);
+    ASSERT_EQ(WriteFile(h, Bytes("!"), done), 0);  // written at the end it found
+    EXPECT_EQ(pc.Read("C", "A.TXT").size(), c.end + 1u);
+    CloseFile(h);
+    CloseFile(other);
+  }
+}
+
+// The date set on a handle is put back when it closes if the file changed after it was set,
+// also through another handle.
+TEST(Dates, SetDateSurvivesLaterWritesThroughAnyHandle) {
+  TempMachine pc;
+  ASSERT_EQ(WriteAll("C:\\A.TXT", "a"), 0);
+  Handle h = 0, other = 0;
+  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, h), 0);
+  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, other), 0);
+  const uint16_t date = (12 << 9) | (3 << 5) | 4, time = (10 << 11) | (15 << 5) | 18;
+  ASSERT_EQ(SetFileDateTime(h, date, time), 0);
+  size_t done = 0;
+  ASSERT_EQ(WriteFile(other, Bytes("b"), done), 0);
+  CloseFile(other);
+  CloseFile(h);
+  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
+  uint16_t gotDate = 0, gotTime = 0;
+  ASSERT_EQ(GetFileDateTime(h, gotDate, gotTime), 0);
+  EXPECT_EQ(gotDate, date);
+  EXPECT_EQ(gotTime, time);
   CloseFile(h);
 }
 
