@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meridune {
 
@@ -54,6 +55,8 @@ bool EvaluateConditionKeyword(std::string text);
 bool IsOperandName(std::string_view text);
 // One of the condition keywords begins the text (without regard to case).
 bool IsConditionKeyword(std::string_view text);
+// The condition keywords, in the order they are tried.
+std::vector<std::string_view> ConditionKeywordNames();
 
 // Leading and trailing white space removed, inner runs folded to one blank.
 void CollapseBlanks(std::string& text);
