@@ -133,7 +133,7 @@ TEST_F(FilePrimitives, CreateEmptyFileThatCannotBeCreated) {
   EXPECT_EQ(ScriptErrorOf([] { CreateEmptyFile("D:\\MARK.FLG"); }), FileNotCreatedError);
 }
 
-TEST_F(FilePrimitives, CreateEmptyFileOnAWriteProtectedDiskAsksOnce) {
+TEST_F(FilePrimitives, CreateFileOnAWriteProtectedDiskAsksOnce) {
   // Clearing a missing file's attributes touches no disk; only the create meets the protection.
   machine->AddFloppy('B', {"disk2"});
   machine->Configure([](pc::machine::MachineConfig& m) { m.drives[1]->disks[0].writeProtected = true; });
@@ -151,8 +151,9 @@ TEST_F(FilePrimitives, CreateEmptyFileOnAWriteProtectedDiskAsksOnce) {
                             pc::bios::TypeKey(box ? kEscWord : kEnterWord);
                           },
                           {}});
-  EXPECT_EQ(ScriptErrorOf([] { CreateEmptyFile("B:\\NEW.DAT"); }), FileNotCreatedError);
+  EXPECT_EQ(RunLines({"CreateFile B:\\NEW.DAT"}), 31);
   EXPECT_EQ(boxes, 1);
+  EXPECT_GE(WaitShowing("2059"), 0);
   EXPECT_FALSE(machine->Exists("disk2", "NEW.DAT"));
 }
 
