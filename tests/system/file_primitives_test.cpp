@@ -155,6 +155,7 @@ TEST_F(FilePrimitives, CreateFileOnAWriteProtectedDiskAsksOnce) {
   EXPECT_EQ(boxes, 1);
   EXPECT_GE(WaitShowing("2059"), 0);
   EXPECT_FALSE(machine->Exists("disk2", "NEW.DAT"));
+  CriticalErrorState = CriticalErrorStateRecord{};
 }
 
 TEST_F(FilePrimitives, RenameFileChecked) {
