@@ -109,7 +109,7 @@ TEST_F(ExecutorTest, EveryMethodInstallsWithItsDateAttributesAndLog) {
   EXPECT_EQ(Installed("APP/DATA/PACK10.DAT"), Noise(20000, 5));
   EXPECT_EQ(Installed("APP/EMPTY.DAT"), "");
   EXPECT_EQ(Installed("TOOLS/NOCRC.TXT"), Text(100));
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_EQ(AttributesOf("C:\\APP\\PACK11.EXE"), 0x21);
   EXPECT_EQ(AttributesOf("C:\\APP\\STORED.TXT"), 0x20);
   EXPECT_EQ(StampOf("C:\\APP\\PACK11.EXE").Date, 0x2A5C);
@@ -224,7 +224,7 @@ TEST_F(ExecutorTest, ACrcOrSizeMismatchAsksAndNoEndsTheRun) {
   Keys = {'N'};
   EXPECT_EQ(Install({"QueAllFiles always noinquiry", "GetQuedFiles"}), 0);
   EXPECT_EQ(Installed("APP/BAD.TXT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
 }
 
 TEST_F(ExecutorTest, AFailedReadLeavesThePreviousFile) {
@@ -240,7 +240,7 @@ TEST_F(ExecutorTest, AFailedReadLeavesThePreviousFile) {
   ASSERT_EQ(Install({"Logging ON", "QueAllFiles always noinquiry", "GetQuedFiles"}), std::nullopt) << console;
   EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\A.TXT."));
   EXPECT_EQ(Installed("APP/A.TXT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_NE(Installed("APP/LOGFILE").find("     Couldn't fully extract file C:\\APP\\A.TXT. Continue?\r\n"),
             std::string::npos);
 }
@@ -256,7 +256,7 @@ TEST_F(ExecutorTest, ADiskThatFillsUpIsAFailedWrite) {
   EXPECT_TRUE(Asked("Error on drive C.  Disk is full."));
   EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\BIG.DAT."));
   EXPECT_EQ(Installed("APP/BIG.DAT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
 }
 
 TEST_F(ExecutorTest, AKeyStopsInstallingAndCtrlXEndsTheRun) {
@@ -288,7 +288,7 @@ TEST_F(ExecutorTest, AKeyStopsInstallingAndCtrlXEndsTheRun) {
   Keys = {'Y'};
   EXPECT_EQ(Install({"Logging ON", "QueAllFiles always noinquiry", "GetQuedFiles"}), 0);
   EXPECT_EQ(Installed("APP/A.DAT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_EQ(Installed("APP/LOGFILE"), "==========\r\nC:\\APP\\A.DAT\r\n     User Aborted\r\n");
   EXPECT_TRUE(Asked("Some files were selected but not installed."));
 

@@ -69,7 +69,7 @@ TEST_F(CopyFaultTest, QuittingAtTheNextDisksPromptLeavesThePreviousFile) {
   for (const std::string& s : screens) prompted |= s.find("Please insert the Disk Two") != std::string::npos;
   EXPECT_TRUE(prompted);
   EXPECT_EQ(pc.Read("C", "APP/BIG.DAT"), "previous");
-  EXPECT_FALSE(std::filesystem::exists(pc.Host("C/APP/" + std::string(PartialTargetName))));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_EQ(pc.Read("C", "APP/LOGFILE"), "==========\r\nC:\\APP\\BIG.DAT\r\n     User Aborted\r\n");
 }
 
