@@ -18,13 +18,32 @@
 namespace meridune::test {
 namespace {
 
-using CopyFaultTest = LibraryTest;
-
 std::string Bytes(std::size_t size, char seed) {
   std::string s(size, ' ');
   for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(seed + i % 31);
   return s;
 }
+
+class CopyFaultTest : public LibraryTest {
+ protected:
+  // BIG.DAT spans the two disks of floppy A:, whose first disk is in the drive; the library is
+  // opened from it. Only the first disk carries its DISK.ID unless both are asked for.
+  void OpenTwoDiskLibrary(bool bothDiskIds) {
+    kit::LibrarySpec spec;
+    spec.libraryName = "Two disks";
+    spec.useDiskId = 1;
+    spec.members = {Member("BIG.DAT", Bytes(40000, 'a'))};
+    spec.volumes = {{"Disk One", "", 20000}, {"Disk Two", "", 0}};
+    pc.AddFloppy('A', {"d1", "d2"});
+    BuildDriveMap();
+    WriteLibrary(spec, "SET", {"d1", "d2"});
+    pc.Write("d1", "DISK.ID", kit::DiskIdText(spec, 1));
+    if (bothDiskIds) pc.Write("d2", "DISK.ID", kit::DiskIdText(spec, 2));
+    RunSettings.InstallFromDrive = 'A';
+    LibraryState.LibraryFilePath = "A:\\SET.001";
+    OpenLibrary();
+  }
+};
 
 TEST_F(CopyFaultTest, ATargetDriveThatIsNotReadyEndsTheRun) {
   kit::LibrarySpec spec;
@@ -46,20 +65,8 @@ TEST_F(CopyFaultTest, ATargetDriveThatIsNotReadyEndsTheRun) {
 }
 
 TEST_F(CopyFaultTest, QuittingAtTheNextDisksPromptLeavesThePreviousFile) {
-  kit::LibrarySpec spec;
-  spec.libraryName = "Two disks";
-  spec.useDiskId = 1;
-  spec.members = {Member("BIG.DAT", Bytes(40000, 'a'))};
-  spec.volumes = {{"Disk One", "", 20000}, {"Disk Two", "", 0}};
-  pc.AddFloppy('A', {"d1", "d2"});
-  BuildDriveMap();
-  WriteLibrary(spec, "SET", {"d1", "d2"});
-  pc.Write("d1", "DISK.ID", kit::DiskIdText(spec, 1));
-  pc.Write("d2", "DISK.ID", kit::DiskIdText(spec, 2));
+  OpenTwoDiskLibrary(true);
   pc.Write("C", "APP/BIG.DAT", "previous");
-  RunSettings.InstallFromDrive = 'A';
-  LibraryState.LibraryFilePath = "A:\\SET.001";
-  OpenLibrary();
   // The first disk is declared; at the prompt for the second, Ctrl-X and yes.
   Keys = {24, 'Y'};
   EXPECT_EQ(RunLines({"[InstallationDirectory] := C:\\APP", "Logging ON", "SetCurrentMediaTo 1",
@@ -77,20 +84,9 @@ TEST_F(CopyFaultTest, QuittingAtTheNextDisksPromptLeavesThePreviousFile) {
 // is opened and the keys run out. Clearing away the half-written file meets the open door, whose
 // box ends the run a second time: the run still ends once, with its code.
 TEST_F(CopyFaultTest, ARunThatEndsWhileTheTargetsDiskIsOutEndsOnce) {
-  kit::LibrarySpec spec;
-  spec.libraryName = "Two disks";
-  spec.useDiskId = 1;
-  spec.members = {Member("BIG.DAT", Bytes(40000, 'a'))};
-  spec.volumes = {{"Disk One", "", 20000}, {"Disk Two", "", 0}};
-  pc.AddFloppy('A', {"d1", "d2"});
-  BuildDriveMap();
-  WriteLibrary(spec, "SET", {"d1", "d2"});
-  pc.Write("d1", "DISK.ID", kit::DiskIdText(spec, 1));
+  OpenTwoDiskLibrary(false);
   InstallCriticalErrorHandler();
   InitWindowing();  // the door's box is shown only once the windows are up
-  RunSettings.InstallFromDrive = 'A';
-  LibraryState.LibraryFilePath = "A:\\SET.001";
-  OpenLibrary();
   bool doorOpened = false, doorBox = false;
   onWait = [&](int) {
     const std::string& screen = screens.back();
