@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "meridune/library/file_stamps.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/file_primitives.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool Exists(const std::string& path) {
   std::uint8_t attributes = 0;
-  return pc::dos::GetAttributes(path, attributes) == pc::dos::kOk;
+  return GetFileAttr(path, attributes) >= 0;
 }
 
 // A temporary name that no file has and that is neither the target nor the temporary file.
