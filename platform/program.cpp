@@ -59,6 +59,7 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain, const ProgramHe
     return 0;
   }
   if (auto raw = dos::ReceivedCommandTail()) {
+    options.front.consoleToParent = true;
     // A child gets its tail exactly as the parent passed it, blanks and all.
     DosCommandLine& line = options.commandLine;
     line.tail = *raw;

@@ -10,6 +10,7 @@
 #include "platform/bios/speaker.h"
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"
+#include "platform/front/console_text.h"
 #include "platform/front/disk_change.h"
 #include "platform/front/key_script.h"
 #include "platform/front/screen_dump.h"
@@ -33,6 +34,7 @@ struct FrontState {
   KeyScript script;
   std::unique_ptr<std::FILE, FileCloser> transcript;
   int waits = 0;
+  ConsoleTextFilter consoleText;
 };
 
 FrontState& Front() {
@@ -164,10 +166,20 @@ void StartFrontEnd(const FrontOptions& options) {
   // A run without a person at the keyboard keeps virtual time.
   bios::StartClock(f.terminal && !f.haveScript);
 
-  if (f.terminal)
-    pc::dos::SetConsoleSink(TerminalConsoleSink);
-  else
+  if (options.consoleToParent) {
     pc::dos::SetConsoleSink({});
+  } else {
+    // The user's terminal or log gets text, never the control bytes the PC's console is sent.
+    pc::dos::SetConsoleSink([](std::string_view bytes) {
+      std::string text = Front().consoleText.Feed(bytes);
+      if (Front().terminal) {
+        TerminalConsoleSink(text);
+        return;
+      }
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    });
+  }
   bios::SetKeySource(bios::KeySource{WaitForKey, PollKeys});
   bios::SetSpeakerHook(LogSpeakerEvent);
   SetDiskChangeObserver(LogDiskChange);
