@@ -58,6 +58,7 @@ int RunDosProgram(int argc, char** argv, const DosMain& dosMain, const ProgramHe
     std::fputs(kHostHelpTail.data(), stdout);
     return 0;
   }
+  options.front.programName = name;
   if (auto raw = dos::ReceivedCommandTail()) {
     options.front.consoleToParent = true;
     // A child gets its tail exactly as the parent passed it, blanks and all.

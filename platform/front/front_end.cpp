@@ -54,11 +54,11 @@ void Warn(const std::string& message) {
     ShowTerminalNotice(message);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  PrintHostMessage(message);
 }
 
 [[noreturn]] void FailStart(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  PrintHostMessage(message);
   StopFrontEnd();
   pc::EndProgram(kExitFrontEndFailed);
 }
@@ -71,7 +71,8 @@ void Warn(const std::string& message) {
   TranscriptWrite(message + "\n");
   if (f.terminal) StopTerminal();
   f.terminal = false;
-  std::fprintf(stderr, "%s\n%s", message.c_str(), DumpScreen(false).c_str());
+  PrintHostMessage(message);
+  std::fputs(DumpScreen(false).c_str(), stderr);
   std::fflush(stderr);
   pc::EndProgram(bios::kExitKeysRanOut);
 }
@@ -122,6 +123,11 @@ void LogDiskChange(const DiskChange& change, const std::string& error) {
 }
 
 }  // namespace
+
+void PrintHostMessage(const std::string& message) {
+  const std::string& name = Front().options.programName;
+  std::fprintf(stderr, "%s%s\n", name.empty() ? "" : (name + ": ").c_str(), message.c_str());
+}
 
 void StartFrontEnd(const FrontOptions& options) {
   FrontState& f = Front();

@@ -29,6 +29,7 @@ struct FrontOptions {
   std::string transcript;  // --transcript FILE
   bool transcriptAttributes = false;  // the attribute plane in the transcript as well
   bool consoleToParent = false;  // a child: standard output is the parent's console, bytes as they are
+  std::string programName;  // what the front end's messages on standard error begin with
 };
 
 // Called by RunDosProgram around the program's DOS main. StartFrontEnd puts up the machine's DOS
@@ -37,6 +38,8 @@ struct FrontOptions {
 // terminal back; it is safe to call more than once.
 void StartFrontEnd(const FrontOptions& options);
 void StopFrontEnd();
+// A message of the host's on standard error, after the program's name ("meridune: ...").
+void PrintHostMessage(const std::string& message);
 
 // Around a child program that uses the terminal itself: the terminal is put back as the user had
 // it, then taken again and repainted in full.

@@ -381,7 +381,7 @@ void TerminalWaitForKey() {
   PaintTerminal(true);
   if (!Term().screenUp) {
     StopTerminal();
-    std::fprintf(stderr, "the terminal could not be set up for the PC screen\n");
+    PrintHostMessage("the terminal could not be set up for the PC screen");
     pc::EndProgram(kExitFrontEndFailed);
   }
   TerminalState& t = Term();
