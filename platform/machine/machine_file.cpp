@@ -9,9 +9,6 @@
 #include <sstream>
 #include <toml++/toml.h>
 
-#include "platform/bios/clock.h"
-#include "platform/bios/processor.h"
-#include "platform/bios/video.h"
 #include "platform/dos/country.h"
 #include "platform/machine/machine_keys.h"
 #include "platform/machine/settings.h"
@@ -113,61 +110,9 @@ struct Reader {
 
   // A key of the known-keys table: checked, and its text for Setting().
   bool Known(const toml::node& n, const KnownKey& k, std::string_view where, std::string& text) {
-    auto wrong = [&] { return Fail(where, "expected " + KeyValueWanted(k.value)); };
-    auto s = n.value_exact<std::string>();
-    auto i = n.value_exact<int64_t>();
-    auto hexText = [](std::string_view h) {
-      if (h.size() > 2 && h[0] == '0' && (h[1] == 'x' || h[1] == 'X')) h.remove_prefix(2);
-      return !h.empty() && h.size() <= 8 &&
-             std::all_of(h.begin(), h.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    };
-    switch (k.value) {
-      case KeyValue::kFlag:
-        if (!n.value_exact<bool>()) return wrong();
-        break;
-      case KeyValue::kNumber:
-        if (i ? *i < 0 : !(s && !s->empty() && std::all_of(s->begin(), s->end(), ::isdigit))) return wrong();
-        break;
-      case KeyValue::kHexOrNone:
-        if (s && *s == "none") break;
-        [[fallthrough]];
-      case KeyValue::kHex:
-        if (i && *i >= 0) {
-          char hex[20];
-          std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(*i));
-          text = hex;  // a number in the file is its value; settings hold hexadecimal text
-          return true;
-        }
-        if (!s || !hexText(*s)) return wrong();
-        break;
-      case KeyValue::kText:
-        if (!s) return wrong();
-        break;
-      case KeyValue::kVersion: {
-        unsigned ma = 0, mi = 0;
-        char tail = 0;
-        if (!s || std::sscanf(s->c_str(), "%u.%u%c", &ma, &mi, &tail) != 2) return wrong();
-        break;
-      }
-      case KeyValue::kCpu:
-        if (!s || !pc::bios::IsCpuName(*s)) return wrong();
-        break;
-      case KeyValue::kAdapter: {
-        bool known = false;
-        if (s) pc::bios::ParseAdapter(*s, &known);
-        if (!known) return wrong();
-        break;
-      }
-      case KeyValue::kClockMode:
-        if (!s || (*s != "auto" && *s != "virtual" && *s != "real")) return wrong();
-        break;
-      case KeyValue::kDateTime: {
-        pc::bios::DateTime t;
-        if (!s || !pc::bios::ParseDateTime(s->c_str(), &t)) return wrong();
-        break;
-      }
-    }
-    text = ValueText(n);
+    text.clear();
+    if (!ValueFits(n, k.value, text)) return Fail(where, "expected " + KeyValueWanted(k.value));
+    if (text.empty()) text = ValueText(n);
     return true;
   }
 
@@ -549,7 +494,7 @@ bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string
       for (const auto& [k, v] : InFileOrder(*t)) {
         reader.At(*v);
         bool keyOk = k.size() == 6 && DriveLetter(k.substr(0, 1)) && k[1] == '_' &&
-                     std::all_of(k.begin() + 2, k.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                     std::all_of(k.begin() + 2, k.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
         std::string value;
         if (!keyOk) {
           reader.error = "[ioctl] " + k + ": expected a key such as E_4409 (drive letter, _, IOCTL function)";

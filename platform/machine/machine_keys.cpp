@@ -1,9 +1,13 @@
 #include "platform/machine/machine_keys.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <vector>
 
+#include "platform/bios/clock.h"
 #include "platform/bios/processor.h"
+#include "platform/bios/video.h"
 
 namespace pc::machine {
 namespace {
@@ -104,9 +108,55 @@ size_t Distance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+bool All(std::string_view text, int (*is)(int)) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool HexDigits(std::string_view h) {
+  if (h.size() > 2 && h[0] == '0' && (h[1] == 'x' || h[1] == 'X')) h.remove_prefix(2);
+  return h.size() <= 8 && All(h, ::isxdigit);
+}
+
 }  // namespace
 
-std::span<const KnownKey> KnownKeys() { return kKeys; }
+bool ValueFits(const toml::node& value, KeyValue kind, std::string& hexText) {
+  auto s = value.value_exact<std::string>();
+  auto i = value.value_exact<int64_t>();
+  switch (kind) {
+    case kFlag: return value.is_boolean();
+    case kNumber: return i ? *i >= 0 : s && All(*s, ::isdigit);
+    case kHexOrNone:
+      if (s && *s == "none") return true;
+      [[fallthrough]];
+    case kHex:
+      if (i && *i >= 0) {
+        char hex[20];
+        std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(*i));
+        hexText = hex;
+        return true;
+      }
+      return s && HexDigits(*s);
+    case kText: return s.has_value();
+    case kVersion: {
+      unsigned major = 0, minor = 0;
+      char tail = 0;
+      return s && std::sscanf(s->c_str(), "%u.%u%c", &major, &minor, &tail) == 2;
+    }
+    case kCpu: return s && pc::bios::IsCpuName(*s);
+    case kAdapter: {
+      bool known = false;
+      if (s) pc::bios::ParseAdapter(*s, &known);
+      return known;
+    }
+    case kClockMode: return s && (*s == "auto" || *s == "virtual" || *s == "real");
+    case kDateTime: {
+      pc::bios::DateTime t;
+      return s && pc::bios::ParseDateTime(s->c_str(), &t);
+    }
+  }
+  return false;
+}
 
 const KnownKey* FindKnownKey(std::string_view section, std::string_view key) {
   for (const KnownKey& k : kKeys)

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <toml++/toml.h>
 
 namespace pc::machine {
 
@@ -28,9 +29,11 @@ struct KnownKey {
   KeyValue value;
 };
 
-// The known keys of a section ("hardware", "dos", "clock"), the drive and DOS keys included.
-std::span<const KnownKey> KnownKeys();
+// A known key of a section ("hardware", "dos", "clock", "drive"), or null.
 const KnownKey* FindKnownKey(std::string_view section, std::string_view key);
+// Whether the file's value is one of this kind. A number given for a hexadecimal key comes back
+// in hex (settings hold hexadecimal text); otherwise hexText is left alone.
+bool ValueFits(const toml::node& value, KeyValue kind, std::string& hexText);
 // What a value of this kind looks like, for a message.
 std::string KeyValueWanted(KeyValue value);
 // The name among names that is within a slip or two of word, or empty.
