@@ -12,12 +12,12 @@
 namespace {
 
 constexpr pc::OptionSpec kOptions[] = {
-    {"--module", "FILE", "the language module (ENGLISH.LRM) the engine speaks with"},
-    {"--no-module", "", "bind no module: the engine then needs one beside it or named by SPEAK"},
-    {"--label", "TEXT", "the module's label in the container (default [ENGLISH.LRM ])"},
-    {"--script", "FILE", "embed this installation script (its lines end in CR LF)"},
-    {"--keep-line-ends", "", "embed the script's bytes as given, even lines that end in LF alone"},
-    {"--leading", "FILE", "the bytes before the container's parts (the program image)"},
+    {"--module", "FILE", "the language module (ENGLISH.LRM) to bind"},
+    {"--no-module", "", "bind none (the engine then needs one from elsewhere)"},
+    {"--label", "TEXT", "the module's label (default [ENGLISH.LRM ])"},
+    {"--script", "FILE", "embed this script (its lines end in CR LF)"},
+    {"--keep-line-ends", "", "embed the script as given, LF-only lines too"},
+    {"--leading", "FILE", "the bytes before the parts (the program image)"},
 };
 constexpr std::string_view kOperands = "OUT (--module FILE | --no-module) [OPTION]...";
 
@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
   };
   if (parsed.outcome == pc::OptionsOutcome::kHelp) {
     std::cout << pc::UsageText(name, kOperands, kOptions)
-              << "\nWrites a container that meridune starts from. Exit codes: 0 written, 1 a file could\n"
-                 "not be read or written, 2 a wrong command line or a script the engine cannot read.\n";
+              << "\nWrites a container that meridune starts from. Exit codes: 0 written, 1 a file\n"
+                 "could not be read or written, 2 a wrong command line or a script the engine\n"
+                 "cannot read.\n";
     return 0;
   }
   if (parsed.outcome == pc::OptionsOutcome::kVersion) {

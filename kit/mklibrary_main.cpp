@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
   pc::ParsedOptions parsed = pc::ParseOptions(argc, argv, {}, false);
   if (parsed.outcome == pc::OptionsOutcome::kHelp) {
     std::cout << pc::UsageText(name, kOperands, {})
-              << "\nWrites the distribution library that MANIFEST describes, volume n into the n-th FILE\n"
-                 "(the statements are listed in kit/library_manifest.h). Exit codes: 0 written, 1 the\n"
-                 "manifest is wrong or a file could not be read or written, 2 a wrong command line.\n";
+              << "\nWrites the distribution library that MANIFEST describes, volume n into the\n"
+                 "n-th FILE (its statements: kit/library_manifest.h). Exit codes: 0 written,\n"
+                 "1 a wrong manifest or a file not read or written, 2 a wrong command line.\n";
     return 0;
   }
   if (parsed.outcome == pc::OptionsOutcome::kVersion) {

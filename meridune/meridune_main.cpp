@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
       argc, argv,
       [](const pc::DosCommandLine& commandLine) -> int { meridune::StartEngine(commandLine.argv); },
       {"Runs the installation script of a container on the emulated PC.",
-       "[SCRIPT] [LIBRARY.PVL] [ON DRIVE X] [SPEAK MODULE] [-H] [-V] [-C] [-M] [-Q] [-X] [-DGn] [-DPPATH]"});
+       "[SCRIPT] [LIBRARY.PVL] [ON DRIVE X] [SPEAK MODULE]\n"
+       "  [-H] [-V] [-C] [-M] [-Q] [-X] [-DGn] [-DPPATH]"});
 }

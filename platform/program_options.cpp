@@ -63,8 +63,8 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
 
 std::span<const OptionSpec> HostOptionSpecs() {
   static constexpr OptionSpec kSpecs[] = {
-      {"--machine", "FILE", "the PC (TOML); without it: DOS 5.00, C: on the folder ./C"},
-      {"--drive", "X=DIR[,KIND]", "add or replace a drive; KIND as a machine file's kind"},
+      {"--machine", "FILE", "the PC (TOML); else DOS 5.00 with C: on ./C"},
+      {"--drive", "X=DIR[,KIND]", "add or replace a drive (KIND: floppy, fixed ...)"},
       {"--screen", "terminal|none", "draw the PC's screen, or only print console text"},
       {"--keys", "FILE", "take the keys from a key script"},
       {"--transcript", "FILE", "write the screen at every key wait and at the end"},

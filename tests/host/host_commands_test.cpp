@@ -67,7 +67,7 @@ TEST_F(HostCommands, HelpAndVersionOfEveryProgram) {
   // Help is no container to write, and no run of the PC.
   EXPECT_FALSE(fs::exists(dir_ / "--help"));
   EXPECT_TRUE(fs::is_empty(dir_ / "C"));
-  EXPECT_NE(Run("bootmend", "--help").out.find("DOS command line: DOS-PATH CPU DOS CACHE"), std::string::npos);
+  EXPECT_NE(Run("bootmend", "--help").out.find("DOS command line: DOS-PATH [A] CPU DOS CACHE\n"), std::string::npos);
   EXPECT_NE(Run("meridune", "--help").out.find("Exit codes:"), std::string::npos);
 }
 

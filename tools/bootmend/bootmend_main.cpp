@@ -2,6 +2,6 @@
 
 int main(int argc, char** argv) {
   return pc::RunDosProgram(argc, argv, bootmend::BootmendMain,
-                           {"Brings CONFIG.SYS and AUTOEXEC.BAT of the emulated PC up to the set's needs.",
-                            "CPU DOS CACHE (CONFIG.SYS), or A CPU DOS CACHE (AUTOEXEC.BAT)"});
+                           {"Brings CONFIG.SYS (or, with A, AUTOEXEC.BAT) of the emulated PC up to the set's needs.",
+                            "[A] CPU DOS CACHE"});
 }
