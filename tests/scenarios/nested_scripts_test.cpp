@@ -182,5 +182,19 @@ TEST_F(NestedScripts, CompileErrorsOfALoadedScriptShowInABox) {
   EXPECT_TRUE(Shows(screens.back(), "on line 2")) << last;
 }
 
+// A key-bound procedure that fails while a loaded script's compile error waits for its key fails at
+// a level that has not started running: the run ends as that compile error ends it.
+TEST_F(NestedScripts, BoundProcedureFailingInACompileErrorBoxEndsAsTheCompileError) {
+  Script("SELF.INF", {"DefineVariables", "  Number [N1S1] := 5"});
+  keys = {kEnter, kCtrlX, 0x2C5A};
+  EXPECT_EQ(RunShown({"Procedure ASKDIR0", "EndProcedure", "LetButton CtrlX Do ASKDIR0", "GetMenuChoice",
+                      "[YesOrNo3]", "EndGetMenuChoice", "LoadScript C:\\SELF.INF", "ExecuteScript C:\\SELF.INF"}),
+            14)
+      << last;
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_TRUE(Shows(screens[1], "2219")) << ScreenText(screens[1]);
+  EXPECT_TRUE(Shows(screens[2], "Error Code 2165")) << last;
+}
+
 }  // namespace
 }  // namespace meridune::test
