@@ -10,7 +10,6 @@ class NestedScripts : public Scenario {
  protected:
   void SetUp() override {
     Scenario::SetUp();
-    LoadedScriptTable = LoadedScriptTableRecord{};
     CommandHandlers[IndexOf("SetSound")] = [] {
       Marks.push_back("depth " + std::to_string(CallStack.CallDepth) + " level " +
                       std::to_string(ScriptPosition.ScriptLevel) + " error " + std::to_string(ScriptErrorCode));

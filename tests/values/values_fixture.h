@@ -22,11 +22,8 @@ class ValuesTest : public VariablesTest {
       m.drives[2]->totalBytes = 20000000;
       m.drives[2]->freeBytes = 1000000;
     });
-    HardwareProfile = HardwareProfileRecord{};
     HardwareProfile.DosMajor = 6;
     HardwareProfile.DosMinorTens = 20;
-    DosExitCode = 0;
-    DosErrorCode = 0;
     LevelVariables& level0 = VariableTables.Levels[0];
     level0.Numbers = {{"[N]", 7}};
     level0.Directories = {{"[D]", "C:\\OLD", 1}};
