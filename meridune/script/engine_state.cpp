@@ -65,6 +65,7 @@ void ResetEngineState() {
   CompilerState = {};
   LoadedScriptTable = {};
   ScriptPosition = {};
+  StatementsRun = 0;
   StatementCopy.clear();
   ArgumentOffsets = {};
   IfFlags.fill(0);
