@@ -318,6 +318,7 @@ TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
   ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
   uint8_t a = 0;
   ASSERT_EQ(GetAttributes("C:\\A.TXT", a), 0);
+  FlushDrives();  // as before a child runs
   // What a child leaves in the sidecar.
   pc.Write("C", ".brim-attributes", "01 A.TXT\n");
   RereadDrives();
@@ -376,6 +377,7 @@ TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
     ASSERT_EQ(SeekFile(h, 0, kSeekEnd, pos), 0);
     EXPECT_EQ(pos, c.end);
     ASSERT_EQ(WriteFile(h, Bytes("!"), done), 0);  // written at the end it found
+    FlushDrives();  // as before a child runs: the host sees the bytes held back
     EXPECT_EQ(pc.Read("C", "A.TXT").size(), c.end + 1u);
     CloseFile(h);
     CloseFile(other);
