@@ -4,6 +4,7 @@
 // 4 KB against cp -r, to show that the time grows with the number of files and no faster. Prints
 // one line per run (medians of paired rounds) and the peak resident memory of install runs over
 // libraries of 5 and 50 MB.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,6 +158,8 @@ double Median(std::vector<double> values) {
 // install's own); the seconds it took and that peak.
 Run InstallOnce(const fs::path& root) {
   fs::remove_all(root / "C" / "APP");
+  // What this process freed (the library built in memory) stays out of the child's figure.
+  malloc_trim(0);
   int pipeFd[2];
   if (pipe(pipeFd) != 0) std::exit(1);
   const pid_t child = fork();

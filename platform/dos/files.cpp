@@ -92,8 +92,7 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
   }
   int flags = O_RDWR | O_CREAT | (where.host.exists ? O_TRUNC : O_EXCL);
   if (uint16_t e = OpenHost(where, flags, kOpenReadWrite, slot, handle)) return e;
-  if (where.host.exists) DropReadAhead(*Get(handle));  // other handles on the file it truncated
-  else NoteEntryAdded(*where.listings, where.host.parentRel, {where.host.name, where.host.name});
+  if (!where.host.exists) NoteEntryAdded(*where.listings, where.host.parentRel, {where.host.name, where.host.name});
   StampWithClock(Get(handle)->fd);
   SizeChangedTo(*Get(handle), 0);
   AccountFileSize(where.dos.drive, before, 0);
@@ -138,12 +137,7 @@ void FlushHandleWrites() {
   }
 }
 
-void ForgetHandleSizes() {
-  ++ChangeGeneration();
-  for (auto& r : HandleSlots()) {
-    if (r) r->aheadCount = 0;
-  }
-}
+void ForgetHandleSizes() { ++ChangeGeneration(); }
 
 uint16_t OpenFile(std::string_view path, uint8_t accessMode, Handle& handle) {
   uint8_t access = accessMode & 7;
@@ -198,9 +192,15 @@ uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done) {
     return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
   }
   SettleFile(*r);
-  const bool ok = ReadThrough(*r, buffer, done);
+  ssize_t n = 0;
+  while (done < buffer.size()) {
+    n = pread(r->fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(r->position + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
   r->position += done;
-  return ok ? 0 : Failed(kReadFault);
+  return n < 0 && done == 0 ? Failed(kReadFault) : 0;
 }
 
 uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
@@ -258,7 +258,6 @@ uint16_t TruncateFile(Handle handle) {
     return Failed(kAccessDenied);  // no room to extend the file so far
   }
   if (ftruncate(r->fd, static_cast<off_t>(want)) != 0) return Failed(kWriteFault);
-  DropReadAhead(*r);
   SizeChangedTo(*r, want);
   AccountFileSize(r->drive, size, want);
   r->MarkWritten();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_time.h"
@@ -31,28 +30,41 @@ void ForEachOnFile(const OpenFileRecord& r, Visit visit) {
   }
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t count, uint64_t at) {
+// pwrite until all of `data` is written or the host refuses; the count written.
+size_t WriteAt(int fd, std::span<const uint8_t> data, uint64_t at) {
   size_t done = 0;
-  while (done < count) {
-    ssize_t n = pwrite(fd, data + done, count - done, static_cast<off_t>(at + done));
+  while (done < data.size()) {
+    ssize_t n = pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(at + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// pread until `count` bytes or the end of the file; -1 on a failure with nothing read.
-ssize_t ReadAll(int fd, uint8_t* data, size_t count, uint64_t at) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = pread(fd, data + done, count - done, static_cast<off_t>(at + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && done == 0) return -1;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  return static_cast<ssize_t>(done);
+  return done;
+}
+
+// Pieces of closed handles, kept for the next ones: a program opens file after file, and a
+// piece allocated and freed for each would leave the heap to grow.
+std::vector<std::vector<uint8_t>>& SparePieces() {
+  static std::vector<std::vector<uint8_t>> spare;
+  return spare;
+}
+
+std::vector<uint8_t> TakePiece() {
+  auto& spare = SparePieces();
+  if (spare.empty()) {
+    std::vector<uint8_t> piece;
+    piece.reserve(kHostPiece);
+    return piece;
+  }
+  std::vector<uint8_t> piece = std::move(spare.back());
+  spare.pop_back();
+  piece.clear();
+  return piece;
+}
+
+void GiveBackPiece(std::vector<uint8_t>& piece) {
+  if (piece.capacity() >= kHostPiece && SparePieces().size() < 4) SparePieces().push_back(std::move(piece));
+  piece = {};
 }
 
 }  // namespace
@@ -76,6 +88,7 @@ OpenFileRecord::~OpenFileRecord() {
     StampWithClock(fd);
   }
   close(fd);
+  GiveBackPiece(pending);
 }
 
 std::vector<std::shared_ptr<OpenFileRecord>>& HandleSlots() {
@@ -119,7 +132,7 @@ void SizeChangedTo(OpenFileRecord& r, uint64_t size) {
 
 uint16_t FlushPending(OpenFileRecord& r) {
   if (!r.pending.empty()) {
-    if (!WriteAll(r.fd, r.pending.data(), r.pending.size(), r.pendingAt)) r.writeError = kWriteFault;
+    if (WriteAt(r.fd, r.pending, r.pendingAt) != r.pending.size()) r.writeError = kWriteFault;
     r.pending.clear();
   }
   return r.writeError;
@@ -129,64 +142,30 @@ void SettleFile(const OpenFileRecord& r) {
   ForEachOnFile(r, [](OpenFileRecord& other) { FlushPending(other); });
 }
 
-void DropReadAhead(const OpenFileRecord& r) {
-  ForEachOnFile(r, [](OpenFileRecord& other) { other.aheadCount = 0; });
-}
-
-bool ReadThrough(OpenFileRecord& r, std::span<uint8_t> buffer, size_t& done) {
-  done = 0;
-  while (done < buffer.size()) {
-    const uint64_t at = r.position + done;
-    if (r.aheadCount && at >= r.aheadAt && at < r.aheadAt + r.aheadCount) {
-      const size_t from = static_cast<size_t>(at - r.aheadAt);
-      const size_t n = std::min(buffer.size() - done, r.aheadCount - from);
-      std::memcpy(buffer.data() + done, r.ahead.data() + from, n);
-      done += n;
-      continue;
-    }
-    const size_t want = buffer.size() - done;
-    if (want >= kHostPiece) {
-      // A large read gains nothing from a copy in between.
-      ssize_t n = ReadAll(r.fd, buffer.data() + done, want, at);
-      if (n < 0) return done > 0;
-      done += static_cast<size_t>(n);
-      break;
-    }
-    if (r.ahead.size() < kHostPiece) r.ahead.resize(kHostPiece);
-    ssize_t n = ReadAll(r.fd, r.ahead.data(), kHostPiece, at);
-    r.aheadCount = n > 0 ? static_cast<size_t>(n) : 0;
-    r.aheadAt = at;
-    if (n < 0) return done > 0;
-    if (n == 0) break;
-  }
-  return true;
-}
-
 uint16_t WriteBehind(OpenFileRecord& r, std::span<const uint8_t> data, size_t& done) {
   done = 0;
   if (r.writeError) return r.writeError;
   if (data.empty()) return 0;
-  DropReadAhead(r);
-  const bool follows = r.pendingAt + r.pending.size() == r.position;
-  if (!r.pending.empty() && (!follows || r.pending.size() + data.size() > kHostPiece)) {
-    if (FlushPending(r)) return r.writeError;
-  }
+  if (!r.pending.empty() && r.pendingAt + r.pending.size() != r.position && FlushPending(r)) return r.writeError;
   if (r.pending.empty() && data.size() >= kHostPiece) {
     // A large write goes as it is; a short one is reported exactly, as the host gave it.
-    while (done < data.size()) {
-      ssize_t n = pwrite(r.fd, data.data() + done, data.size() - done, static_cast<off_t>(r.position + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    done = WriteAt(r.fd, data, r.position);
     return 0;
   }
-  if (r.pending.empty()) {
-    r.pending.reserve(kHostPiece);
-    r.pendingAt = r.position;
+  // Pieces are filled to the brim, so that the host is given whole pieces from where the writes
+  // began, whatever sizes the program writes in.
+  size_t taken = 0;
+  while (taken < data.size()) {
+    if (r.pending.empty()) {
+      if (r.pending.capacity() < kHostPiece) r.pending = TakePiece();
+      r.pendingAt = r.position + taken;
+    }
+    const size_t n = std::min(data.size() - taken, kHostPiece - r.pending.size());
+    r.pending.insert(r.pending.end(), data.begin() + static_cast<std::ptrdiff_t>(taken),
+                     data.begin() + static_cast<std::ptrdiff_t>(taken + n));
+    taken += n;
+    if (r.pending.size() == kHostPiece && FlushPending(r)) return r.writeError;
   }
-  r.pending.insert(r.pending.end(), data.begin(), data.end());
-  if (r.pending.size() >= kHostPiece && FlushPending(r)) return r.writeError;
   done = data.size();
   return 0;
 }

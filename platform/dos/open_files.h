@@ -1,9 +1,11 @@
 // The records behind DOS file handles, and their host side: the position and the size a handle
-// keeps, and the bytes it reads ahead and writes behind in large pieces, so that the many small
-// reads and writes of a DOS program reach the host as few large ones. What a program sees does
-// not change: held-back writes reach the host before the handle closes or sets its date, before
-// anything reads the file, before a path call and before a child runs; a host failure then is
-// reported by the handle's next write or its close. Internal to platform/dos.
+// keeps, and the bytes it writes behind in large pieces, so that the many small writes of a DOS
+// program reach the host as few large ones. What a program sees does not change: held-back
+// writes reach the host before the handle closes or sets its date, before anything reads the
+// file or asks its size, before a path call and before a child runs; a host failure then is
+// reported by the handle's next write, its date set or its close. (Reads go to the host as the
+// program asks: a large piece read ahead only adds a copy through memory the caches cannot hold.)
+// Internal to platform/dos.
 #pragma once
 #include <sys/types.h>
 
@@ -19,8 +21,9 @@
 
 namespace pc::dos {
 
-// How much a handle reads ahead or holds back at most.
-inline constexpr size_t kHostPiece = size_t{1} << 20;
+// How much a handle holds back at most: a piece the host takes in one call, small enough to stay
+// in a core's own cache while it is filled and given.
+inline constexpr size_t kHostPiece = size_t{256} << 10;
 
 struct OpenFileRecord {
   int fd = -1;
@@ -46,10 +49,6 @@ struct OpenFileRecord {
   std::vector<uint8_t> pending;
   uint64_t pendingAt = 0;
   uint16_t writeError = 0;  // the host failed to take held-back bytes
-  // Host bytes read ahead from `aheadAt`: the first `aheadCount` of `ahead`.
-  std::vector<uint8_t> ahead;
-  uint64_t aheadAt = 0;
-  size_t aheadCount = 0;
 
   ~OpenFileRecord();
   void MarkWritten() {
@@ -75,14 +74,9 @@ void SizeChangedTo(OpenFileRecord& r, uint64_t size);
 
 // Gives the host the record's held-back bytes; returns the record's write error (0 when none).
 uint16_t FlushPending(OpenFileRecord& r);
-// Before the file is read, truncated or dated: every handle on it gives the host what it holds.
+// Before the file is read, sized, truncated or dated: every handle on it gives the host what it
+// holds.
 void SettleFile(const OpenFileRecord& r);
-// After the file changed: what any handle read ahead of it is stale.
-void DropReadAhead(const OpenFileRecord& r);
-
-// Reads at the record's position into `buffer`, through what was read ahead; false on a host
-// failure with nothing read.
-bool ReadThrough(OpenFileRecord& r, std::span<uint8_t> buffer, size_t& done);
 // Writes at the record's position, holding small writes back; `done` is what was taken.
 // Returns the record's write error when held-back bytes could not be given to the host.
 uint16_t WriteBehind(OpenFileRecord& r, std::span<const uint8_t> data, size_t& done);
