@@ -12,24 +12,12 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/shell/command_processor.h"
 #include "platform/machine/settings.h"
+#include "tests/support/dos_bytes.h"
 #include "tests/support/temp_machine.h"
 
 using namespace pc::dos;
 
 namespace {
-
-std::span<const uint8_t> Bytes(std::string_view s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-uint16_t WriteAll(std::string_view path, std::string_view text) {
-  Handle h = 0;
-  if (uint16_t e = CreateFile(path, 0, h)) return e;
-  size_t done = 0;
-  uint16_t e = WriteFile(h, Bytes(text), done);
-  CloseFile(h);
-  return e;
-}
 
 TEST(Handles, ReadWriteSeekTruncateDup) {
   TempMachine pc;
