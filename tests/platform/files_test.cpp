@@ -319,6 +319,13 @@ TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
   CloseFile(h);
 }
 
+// C:\A.TXT holding `text`, open twice for reading and writing.
+uint16_t TwoHandlesOn(std::string_view text, Handle& h, Handle& other) {
+  if (uint16_t e = WriteAll("C:\\A.TXT", text)) return e;
+  if (uint16_t e = OpenFile("C:\\A.TXT", kOpenReadWrite, h)) return e;
+  return OpenFile("C:\\A.TXT", kOpenReadWrite, other);
+}
+
 // A handle keeps its file's size and position to itself between calls: every change made
 // through another handle, by a create over the file, or by another program (then reread) must be
 // seen by the next call on the first handle.
@@ -352,10 +359,8 @@ TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempMachine pc;
-    ASSERT_EQ(WriteAll("C:\\A.TXT", "first"), 0);
     Handle h = 0, other = 0;
-    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, h), 0);
-    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, other), 0);
+    ASSERT_EQ(TwoHandlesOn("first", h, other), 0);
     uint32_t pos = 0;
     ASSERT_EQ(SeekFile(h, 0, kSeekEnd, pos), 0);  // the first handle learns the size
     ASSERT_EQ(pos, 5u);
@@ -373,25 +378,40 @@ TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
 }
 
 // The date set on a handle is put back when it closes if the file changed after it was set,
-// also through another handle.
-TEST(Dates, SetDateSurvivesLaterWritesThroughAnyHandle) {
-  TempMachine pc;
-  ASSERT_EQ(WriteAll("C:\\A.TXT", "a"), 0);
-  Handle h = 0, other = 0;
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, h), 0);
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, other), 0);
+// also through another handle; bytes held back when it was set do not date the file again.
+TEST(Dates, SetDateSurvivesWritesThroughAnyHandle) {
   const uint16_t date = (12 << 9) | (3 << 5) | 4, time = (10 << 11) | (15 << 5) | 18;
-  ASSERT_EQ(SetFileDateTime(h, date, time), 0);
-  size_t done = 0;
-  ASSERT_EQ(WriteFile(other, Bytes("b"), done), 0);
-  CloseFile(other);
-  CloseFile(h);
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
-  uint16_t gotDate = 0, gotTime = 0;
-  ASSERT_EQ(GetFileDateTime(h, gotDate, gotTime), 0);
-  EXPECT_EQ(gotDate, date);
-  EXPECT_EQ(gotTime, time);
-  CloseFile(h);
+  const struct {
+    const char* name;
+    std::function<void(Handle h, Handle other)> writeAndDate;
+  } cases[] = {
+      {"written through another handle after the date", [&](Handle h, Handle other) {
+         ASSERT_EQ(SetFileDateTime(h, date, time), 0);
+         size_t done = 0;
+         ASSERT_EQ(WriteFile(other, Bytes("b"), done), 0);
+       }},
+      {"written before the date, held back", [&](Handle h, Handle) {
+         size_t done = 0;
+         ASSERT_EQ(WriteFile(h, Bytes("b"), done), 0);
+         ASSERT_EQ(SetFileDateTime(h, date, time), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempMachine pc;
+    Handle h = 0, other = 0;
+    ASSERT_EQ(TwoHandlesOn("a", h, other), 0);
+    c.writeAndDate(h, other);
+    CloseFile(other);
+    CloseFile(h);
+    EXPECT_EQ(pc.Read("C", "A.TXT"), "b");
+    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
+    uint16_t gotDate = 0, gotTime = 0;
+    ASSERT_EQ(GetFileDateTime(h, gotDate, gotTime), 0);
+    EXPECT_EQ(gotDate, date);
+    EXPECT_EQ(gotTime, time);
+    CloseFile(h);
+  }
 }
 
 }  // namespace

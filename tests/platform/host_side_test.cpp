@@ -191,25 +191,6 @@ TEST(HeldBackWrites, EveryLaterCallSeesThem) {
   }
 }
 
-// A date set on a handle is the file's date, although its bytes reached the host only then.
-TEST(HeldBackWrites, ADateSetAfterThemStays) {
-  TempMachine pc;
-  Handle h = 0;
-  ASSERT_EQ(CreateFile("C:\\A.TXT", 0, h), 0);
-  size_t done = 0;
-  ASSERT_EQ(WriteFile(h, Bytes("dated"), done), 0);
-  const uint16_t date = (12 << 9) | (3 << 5) | 4, time = (10 << 11) | (15 << 5) | 18;
-  ASSERT_EQ(SetFileDateTime(h, date, time), 0);
-  ASSERT_EQ(CloseFile(h), 0);
-  EXPECT_EQ(pc.Read("C", "A.TXT"), "dated");
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
-  uint16_t gotDate = 0, gotTime = 0;
-  ASSERT_EQ(GetFileDateTime(h, gotDate, gotTime), 0);
-  EXPECT_EQ(gotDate, date);
-  EXPECT_EQ(gotTime, time);
-  CloseFile(h);
-}
-
 // The host refuses the bytes only when they are given to it (here past a file size limit): the
 // program hears of it from the call that gives them, never a success for lost bytes.
 TEST(HeldBackWrites, AHostFailureIsReportedWhereTheProgramLooks) {
