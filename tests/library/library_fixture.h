@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,11 +21,13 @@
 #include "meridune/library/member_copy.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/script/compiler.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
+#include "meridune/script/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/drive_map.h"
 #include "meridune/system/file_switches.h"
@@ -49,19 +53,9 @@ class LibraryTest : public ::testing::Test {
  protected:
   static constexpr std::size_t kWaitLimit = 40;
   void SetUp() override {
+    ResetEngineState();
     LoadEnglishModule();
-    RunSettings = RunSettingsRecord{};
-    ScriptSources = ScriptSourcesRecord{};
-    ScriptPosition = ScriptPositionRecord{};
-    SystemValues = SystemValuesRecord{};
-    HardwareProfile = HardwareProfileRecord{};
     HardwareProfile.DosMajor = 5;
-    ResetLibrary();
-    QueueState = QueueStateRecord{};
-    FileSwitches = FileSwitchesRecord{};
-    ExecutorState = ExecutorStateRecord{};
-    MemberCopy = MemberCopyRecord{};
-    InstallLog = InstallLogRecord{};
     SystemValues.InstallFromDirectory = "C:\\";
     BuildDriveMap();
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
@@ -112,6 +106,20 @@ class LibraryTest : public ::testing::Test {
       if (files.size() > 1) file = name + "." + std::string(v + 1 < 10 ? "00" : "0") + std::to_string(v + 1);
       pc.Write(folders[v % folders.size()], file, std::string(files[v].begin(), files[v].end()));
     }
+  }
+
+  // The executor's temporary files (~MERIDUN.nnn) in a host folder of the machine ("C/APP").
+  std::vector<std::string> TemporaryFilesIn(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pc.Host(folder), ec)) {
+      const std::string name = AsciiUpperCased(entry.path().filename().string());
+      const bool numbered = name.size() == 12 && std::all_of(name.begin() + 9, name.end(), [](char c) {
+                              return c >= '0' && c <= '9';
+                            });
+      if (name.starts_with("~MERIDUN.") && numbered) names.push_back(name);
+    }
+    return names;
   }
 
   // The exit code when the call ended the run; none when it returned.
