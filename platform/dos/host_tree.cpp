@@ -78,7 +78,8 @@ bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry
   return fd >= 0 && ListOpenDirectory(rootFd, rel, fd, entries);
 }
 
-bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<HostEntry>& entries) {
+bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<HostEntry>& entries,
+                       std::vector<std::string>* shadowed) {
   entries.clear();
   DIR* dir = fdopendir(fd);
   if (!dir) {
@@ -109,6 +110,9 @@ bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<H
   std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) {
     return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
   });
+  for (size_t i = 1; shadowed && i < entries.size(); ++i) {
+    if (entries[i].dosName == entries[i - 1].dosName) shadowed->push_back(entries[i].dosName);
+  }
   entries.erase(std::unique(entries.begin(), entries.end(),
                             [](const HostEntry& a, const HostEntry& b) {
                               return a.dosName == b.dosName;

@@ -38,8 +38,10 @@ int OpenBeneath(int rootFd, const std::string& rel, int flags, unsigned mode = 0
 // The visible entries of a host directory, sorted by DOS name; of host names that differ only in
 // case, the first in byte order is seen. Returns false when the directory cannot be read.
 bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry>& entries);
-// The same of the directory `rel` already open as `fd` (O_RDONLY), which it takes and closes.
-bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<HostEntry>& entries);
+// The same of the directory `rel` already open as `fd` (O_RDONLY), which it takes and closes;
+// `shadowed` gets the DOS names that more than one host name answers to.
+bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<HostEntry>& entries,
+                       std::vector<std::string>* shadowed = nullptr);
 
 // A parsed DOS path found in the host folder.
 struct HostPath {

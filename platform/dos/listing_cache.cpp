@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pc::dos {
@@ -49,7 +50,7 @@ const DirectoryEntries* CachedEntries(ListingCache& cache, int rootFd, const std
   if (d.fd.fd < 0 || !ChangeTime(d.fd.fd, d.changed)) return nullptr;
   std::vector<HostEntry> entries;
   const int listed = fcntl(d.fd.fd, F_DUPFD_CLOEXEC, 0);
-  if (listed < 0 || !ListOpenDirectory(rootFd, rel, listed, entries)) return nullptr;
+  if (listed < 0 || !ListOpenDirectory(rootFd, rel, listed, entries, &d.shadowed)) return nullptr;
   for (HostEntry& e : entries) {
     std::string name = e.dosName;
     d.entries.emplace_hint(d.entries.end(), std::move(name), std::move(e));
@@ -62,7 +63,13 @@ void NoteEntryAdded(ListingCache& cache, const std::string& rel, const HostEntry
 }
 
 void NoteEntryRemoved(ListingCache& cache, const std::string& rel, const std::string& dosName) {
-  if (CachedDirectory* d = Changed(cache, rel)) d->entries.erase(dosName);
+  CachedDirectory* d = Changed(cache, rel);
+  if (!d) return;
+  if (std::find(d->shadowed.begin(), d->shadowed.end(), dosName) != d->shadowed.end()) {
+    ForgetListings(cache, rel);  // the host name behind it comes to light: read the directory again
+    return;
+  }
+  d->entries.erase(dosName);
 }
 
 void ForgetListings(ListingCache& cache, const std::string& rel) {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dos/host_tree.h"
 
@@ -20,6 +21,8 @@ struct CachedDirectory {
   HostFd fd;  // the directory as it was read
   timespec changed{};
   DirectoryEntries entries;
+  // DOS names that more than one host name answers to: when the one seen goes, another is seen.
+  std::vector<std::string> shadowed;
 };
 
 struct ListingCache {

@@ -1,9 +1,5 @@
 // What the DOS layer keeps of the host between calls (directory listings, attributes, writes
 // held back) never shows a program, a child or the host anything but the truth.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "tests/support/dos_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_machine.h"
 
 using namespace pc::dos;
@@ -70,6 +67,28 @@ TEST(Listings, ChangesMadeFromOutsideBetweenCallsAreSeen) {
     c.change(pc);
     EXPECT_EQ(Listing("C:\\DIR\\*.*"), c.listing);
     EXPECT_EQ(OpenStatus("C:\\DIR\\OLD.TXT"), c.openOld);
+  }
+}
+
+// Of two host files that DOS sees as one name, the other is seen once the PC moved the first away.
+TEST(Listings, ANameTwoHostFilesAnswerToShowsTheOtherWhenOneGoes) {
+  const struct {
+    const char* name;
+    std::function<uint16_t()> moveAway;
+  } cases[] = {
+      {"deleted", [] { return DeleteFile("C:\\A.TXT"); }},
+      {"renamed", [] { return RenameFile("C:\\A.TXT", "C:\\B.TXT"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempMachine pc;
+    pc.Write("C", "A.TXT", "upper");
+    pc.Write("C", "a.txt", "lower");
+    ASSERT_EQ(OpenStatus("C:\\A.TXT"), kOk);
+    ASSERT_EQ(c.moveAway(), 0);
+    EXPECT_EQ(OpenStatus("C:\\A.TXT"), kOk);
+    EXPECT_FALSE(pc.Exists("C", "A.TXT"));
+    EXPECT_TRUE(pc.Exists("C", "a.txt"));
   }
 }
 
@@ -205,27 +224,22 @@ TEST(HeldBackWrites, AHostFailureIsReportedWhereTheProgramLooks) {
          return e;
        }},
   };
-  constexpr rlim_t kLimit = 40000;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempMachine pc;
     Handle h = 0;
     ASSERT_EQ(CreateFile("C:\\BIG.DAT", 0, h), 0);
-    struct rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit limited = saved;
-    limited.rlim_cur = kLimit;
-    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     const std::vector<uint8_t> block(16384, 'x');
     bool writeReported = false;
-    for (int i = 0; i < 5; ++i) {
-      size_t done = 0;
-      if (WriteFile(h, block, done) != 0 || done != block.size()) writeReported = true;
+    uint16_t last = 0;
+    {
+      FileSizeLimit limit(40000);
+      for (int i = 0; i < 5; ++i) {
+        size_t done = 0;
+        if (WriteFile(h, block, done) != 0 || done != block.size()) writeReported = true;
+      }
+      last = c.last(h);
     }
-    const uint16_t last = c.last(h);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldSignal);
     EXPECT_TRUE(writeReported || last != 0);
   }
 }
