@@ -139,8 +139,6 @@ struct MemberSource {
   char Drive = 0;  // the target's drive letter
 };
 
-// The member expanded into its temporary file, checked by size and CRC, dated, logged and put in
-// its target's place.
 // The new file gets the member's date and is closed. Bytes the PC held back reach the disk at the
 // latest then, so a failure there is a failed write, as one during the copy is.
 bool CloseExpandedTarget(std::uint32_t i, const MemberSource& source, PartialTargetRecord& partial) {
@@ -150,6 +148,8 @@ bool CloseExpandedTarget(std::uint32_t i, const MemberSource& source, PartialTar
   return false;
 }
 
+// The member expanded into its temporary file, checked by size and CRC, dated, logged and put in
+// its target's place.
 void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, PartialTargetRecord& partial) {
   ExecutorStateRecord& ex = ExecutorState;
   WriteLogLine(ex.TargetPath);
@@ -162,7 +162,8 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
                          ? CopyMember(partial.Handle, storedSize, source.Method, source.FreeBytes, source.Drive)
                          : CopyReadFailed;
   const bool copied = result == 0 && (MemberCopy.UserAborted || CloseExpandedTarget(i, source, partial));
-  if (copied) {
+  // A member the user stopped is not installed, whatever the copy returned, so it stays counted.
+  if (copied && !MemberCopy.UserAborted) {
     --QueueState.QueuedCount;
     SystemValues.QueuedTotalSize -= static_cast<std::int64_t>(RoundedSize(i));
   } else {
