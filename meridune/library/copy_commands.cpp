@@ -11,6 +11,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_text.h"
+#include "platform/dos/dos.h"
 
 namespace meridune {
 
@@ -71,6 +72,8 @@ void HandleGetQuedFiles() {
     p += found->Word.size();
   }
   RunQueuedFilesOf();
+  // The installed files and their attributes reach the disk at the end of the run.
+  pc::dos::FlushDrives();
 }
 
 void HandleOpenCopyWindow() { ShowCopyWindow(HasArgument(0) ? std::string(ArgumentRest(0)) : "none"); }
