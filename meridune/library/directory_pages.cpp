@@ -8,8 +8,8 @@
 #include "meridune/screen/page_file.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
 
 namespace meridune {
 

@@ -1,6 +1,6 @@
 #include "meridune/library/library_state.h"
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/directory_pages.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/member_entries.h"
@@ -11,10 +11,10 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/drive_queries.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/program.h"
 
 namespace meridune {

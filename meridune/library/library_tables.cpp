@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/library_format.h"
 #include "platform/dos/dos_path.h"
 

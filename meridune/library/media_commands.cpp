@@ -19,11 +19,11 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
 
 namespace meridune {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 
 namespace meridune {
 namespace {

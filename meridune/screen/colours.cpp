@@ -1,11 +1,11 @@
 #include "meridune/screen/colours.h"
 
 #include "meridune/screen/screen_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 
 namespace meridune {
 

@@ -8,7 +8,7 @@
 #include "meridune/screen/input_fields.h"
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/interpreter.h"
@@ -16,7 +16,7 @@
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
 

@@ -5,7 +5,7 @@
 #include "meridune/screen/button_procedure.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "platform/bios/keyboard.h"
 
 namespace meridune {

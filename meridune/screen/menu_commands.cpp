@@ -1,7 +1,7 @@
 #include "meridune/screen/menu_commands.h"
 
 #include "meridune/screen/menus.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/flow_control.h"
@@ -9,7 +9,7 @@
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 

@@ -8,7 +8,7 @@
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_setters.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/screen/window_text.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"

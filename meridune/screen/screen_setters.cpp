@@ -6,11 +6,11 @@
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 
 namespace meridune {

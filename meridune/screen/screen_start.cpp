@@ -1,6 +1,6 @@
 #include "meridune/screen/screen_start.h"
 
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
@@ -8,7 +8,7 @@
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/system/critical_error.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 

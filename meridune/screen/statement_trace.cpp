@@ -13,7 +13,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 

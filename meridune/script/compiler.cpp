@@ -8,7 +8,7 @@
 #include "meridune/script/read_progress.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "meridune/screen/drive_search.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/directory_tests.h"
@@ -11,9 +11,9 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {

@@ -4,17 +4,17 @@
 #include <array>
 #include <memory>
 
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 #include "meridune/library/method11.h"
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module_format.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

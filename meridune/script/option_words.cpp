@@ -3,7 +3,7 @@
 #include "meridune/screen/colours.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 
 namespace meridune {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "meridune/library/file_queue.h"
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/message_boxes.h"
@@ -19,7 +19,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/support_information.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
 #include "platform/dos/console.h"

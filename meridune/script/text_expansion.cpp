@@ -4,9 +4,9 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/script/value_functions.h"
+#include "meridune/engine/value_functions.h"
 #include "meridune/script/variables.h"
 
 namespace meridune {

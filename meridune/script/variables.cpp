@@ -12,7 +12,7 @@
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/script_errors.h"
 
 namespace meridune {

@@ -1,14 +1,14 @@
 #include "meridune/system/backup_names.h"
 
-#include "meridune/library/path_parts.h"
-#include "meridune/library/plain_copy.h"
+#include "meridune/common/path_parts.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 #include "meridune/system/file_switches.h"
 #include "platform/dos/dos.h"
 

@@ -8,7 +8,7 @@
 #include "meridune/screen/screen_settings.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/windowing_state.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/edit_line_tests.h"
 #include "meridune/system/edit_lines.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 
 namespace meridune {
 

@@ -1,6 +1,6 @@
 #include "meridune/system/file_commands.h"
 
-#include "meridune/library/plain_copy.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/directory_tests.h"
@@ -8,7 +8,7 @@
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/file_deletion.h"
 #include "meridune/system/file_switches.h"

@@ -6,9 +6,9 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/hardware_profile.h"
 
 namespace meridune {
 

@@ -1,14 +1,14 @@
 #include "meridune/system/path_commands.h"
 
-#include "meridune/library/file_stamps.h"
+#include "meridune/machine/file_stamps.h"
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 #include "meridune/system/file_primitives.h"
 
 namespace meridune {

@@ -12,7 +12,7 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/edit_line_tests.h"
 #include "meridune/system/modify_blocks.h"

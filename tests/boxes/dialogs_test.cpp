@@ -4,7 +4,7 @@
 #include "meridune/screen/input_fields.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
-#include "meridune/system/drive_map.h"
+#include "meridune/machine/drive_map.h"
 
 namespace meridune {
 namespace {

@@ -2,7 +2,7 @@
 // what it shows, where the cursor stands, what it returns.
 #include "field_fixture.h"
 #include "meridune/screen/input_fields.h"
-#include "meridune/system/drive_map.h"
+#include "meridune/machine/drive_map.h"
 
 namespace meridune {
 namespace {

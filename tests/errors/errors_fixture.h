@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/error_text_writer.h"
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/screen/screen_cells.h"
@@ -27,7 +27,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/windowing_state.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/video.h"

@@ -6,7 +6,7 @@
 #include "meridune/screen/screen_start.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/flow_control.h"
-#include "meridune/script/start_engine.h"
+#include "meridune/engine/start_engine.h"
 #include "meridune/script/system_variables.h"
 #include "tests/errors/errors_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "kit/language_module_writer.h"
 #include "kit/message_catalogue.h"
 #include "meridune/screen/screen_warnings.h"
-#include "meridune/script/command_handlers.h"
+#include "meridune/engine/command_handlers.h"
 #include "meridune/script/nested_level.h"
 #include "meridune/script/nested_scripts.h"
 #include "tests/errors/errors_fixture.h"

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 #include "meridune/library/method11.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/language_module_format.h"

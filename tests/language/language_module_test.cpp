@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/script/language_module_format.h"
 #include "tests/language/module_fixture.h"
 

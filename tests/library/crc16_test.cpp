@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "meridune/library/crc16.h"
+#include "meridune/common/crc16.h"
 
 namespace {
 

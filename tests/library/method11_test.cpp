@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kit/method11_packer.h"
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 #include "tests/support/decoder_driver.h"
 #include "tests/support/packer_samples.h"
 

@@ -1,7 +1,7 @@
 // The screen settings: start values and the setters behind the Set...To commands.
 #include "meridune/screen/screen_setters.h"
 
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "screen_fixture.h"
 
 namespace meridune {

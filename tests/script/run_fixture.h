@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "meridune/script/command_handlers.h"
+#include "meridune/engine/command_handlers.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"

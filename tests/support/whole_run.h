@@ -23,7 +23,7 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "tests/support/english_module.h"
 #include "tests/support/temp_machine.h"
 

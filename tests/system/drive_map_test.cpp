@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_queries.h"
 #include "tests/system/machine_fixture.h"
 
 using namespace meridune;

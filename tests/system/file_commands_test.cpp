@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "meridune/library/plain_copy.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/system/append_file.h"
 #include "meridune/system/browse_file.h"

@@ -12,8 +12,8 @@
 
 #include "meridune/script/run_settings.h"
 #include "meridune/system/critical_error.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/processor.h"

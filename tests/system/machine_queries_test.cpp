@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/speaker.h"
 #include "tests/system/machine_fixture.h"

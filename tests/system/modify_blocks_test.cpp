@@ -10,7 +10,7 @@
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/edit_lines.h"
 #include "meridune/system/edit_pass.h"

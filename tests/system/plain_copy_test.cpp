@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "meridune/library/file_stamps.h"
-#include "meridune/library/path_parts.h"
-#include "meridune/library/plain_copy.h"
+#include "meridune/machine/file_stamps.h"
+#include "meridune/common/path_parts.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/run_settings.h"
 #include "platform/bios/keyboard.h"

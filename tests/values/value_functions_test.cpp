@@ -6,9 +6,9 @@
 
 #include "meridune/script/script_errors.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/machine/machine_queries.h"
 #include "platform/bios/clock.h"
 #include "platform/dos/expanded_memory.h"
 #include "platform/dos/memory.h"

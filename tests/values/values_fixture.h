@@ -4,8 +4,8 @@
 #include <string>
 
 #include "meridune/script/assignment.h"
-#include "meridune/script/value_functions.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/engine/value_functions.h"
+#include "meridune/machine/hardware_profile.h"
 #include "meridune/system/program_execution.h"
 #include "platform/dos/dos.h"
 #include "tests/support/temp_machine.h"

@@ -1,4 +1,4 @@
-#include "meridune/library/crc16.h"
+#include "meridune/common/crc16.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 
 #include <new>
 
 #include "meridune/script/run_settings.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 #include "platform/program.h"
 
 namespace meridune {

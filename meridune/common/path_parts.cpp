@@ -1,4 +1,4 @@
-#include "meridune/library/path_parts.h"
+#include "meridune/common/path_parts.h"
 
 namespace meridune {
 

@@ -1,12 +1,12 @@
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 
 #include <string>
 
 #include "meridune/script/in_text_functions.h"
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/machine_queries.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/ports.h"
 #include "platform/bios/processor.h"

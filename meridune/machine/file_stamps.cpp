@@ -1,4 +1,4 @@
-#include "meridune/library/file_stamps.h"
+#include "meridune/machine/file_stamps.h"
 
 namespace meridune {
 

@@ -1,4 +1,4 @@
-#include "meridune/script/command_handlers.h"
+#include "meridune/engine/command_handlers.h"
 
 #include <utility>
 

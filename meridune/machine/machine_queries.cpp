@@ -1,9 +1,9 @@
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 
 #include <cstdio>
 #include <span>
 
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/equipment.h"
 #include "platform/bios/ports.h"

@@ -1,7 +1,7 @@
 // meridune: the script-driven installation engine.
 #include <vector>
 
-#include "meridune/script/start_engine.h"
+#include "meridune/engine/start_engine.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "meridune/script/value_functions.h"
+#include "meridune/engine/value_functions.h"
 
 #include <array>
 
@@ -10,16 +10,16 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/backup_names.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_queries.h"
 #include "meridune/system/file_primitives.h"
-#include "meridune/system/hardware_profile.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/hardware_profile.h"
+#include "meridune/machine/machine_queries.h"
 #include "meridune/system/program_execution.h"
 #include "platform/dos/dos.h"
 

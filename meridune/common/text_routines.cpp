@@ -1,8 +1,8 @@
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 
 #include <algorithm>
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

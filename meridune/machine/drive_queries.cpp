@@ -1,9 +1,9 @@
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_queries.h"
 
 
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/hardware_profile.h"
 
 namespace meridune {
 namespace {

@@ -1,13 +1,13 @@
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 
 #include <string>
 
 #include "meridune/script/directory_tests.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {

@@ -1,11 +1,11 @@
-#include "meridune/library/plain_copy.h"
+#include "meridune/system/plain_copy.h"
 
 #include <cassert>
 #include <cstdint>
 #include <span>
 
-#include "meridune/library/file_stamps.h"
-#include "meridune/library/path_parts.h"
+#include "meridune/machine/file_stamps.h"
+#include "meridune/common/path_parts.h"
 #include "meridune/screen/colours.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/message_boxes.h"
@@ -18,13 +18,13 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 #include "meridune/system/drive_choice.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
 #include "meridune/system/file_switches.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/dos.h"

@@ -1,4 +1,4 @@
-#include "meridune/script/start_engine.h"
+#include "meridune/engine/start_engine.h"
 
 #include "meridune/screen/screen_start.h"
 #include "meridune/script/command_line.h"
@@ -10,8 +10,8 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/system/critical_error.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
 

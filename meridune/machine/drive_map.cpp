@@ -1,14 +1,14 @@
-#include "meridune/system/drive_map.h"
+#include "meridune/machine/drive_map.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/system/critical_error.h"
-#include "meridune/system/drive_queries.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/equipment.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
