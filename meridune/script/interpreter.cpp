@@ -20,6 +20,7 @@ namespace meridune {
 
 std::string StatementCopy;
 std::array<std::uint16_t, 10> ArgumentOffsets;
+std::uint64_t StatementsRun = 0;
 
 namespace {
 
@@ -143,6 +144,7 @@ void RunStatementList(StatementNode* first) {
   ScriptPosition.CurrentStatement = first;
   while (ScriptPosition.CurrentStatement) {
     ScriptPosition.CurrentLine = ScriptPosition.CurrentStatement->Line;
+    ++StatementsRun;
     PrepareStatement();
     DispatchStatement();
     if (LevelEndRequested) return;

@@ -17,6 +17,8 @@ inline constexpr int StatementTooLongError = 240;
 
 extern std::string StatementCopy;
 extern std::array<std::uint16_t, 10> ArgumentOffsets;
+// Statements the run loop has dispatched since start-up, for measuring the interpreter.
+extern std::uint64_t StatementsRun;
 
 // Never returns: the run ends by EndScript, SoLong, a fatal error or running past the end (255).
 [[noreturn]] void RunScript();
