@@ -9,7 +9,7 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/system/critical_error.h"
+#include "meridune/screen/critical_error.h"
 #include "meridune/machine/drive_map.h"
 #include "meridune/machine/hardware_profile.h"
 #include "platform/dos/console.h"

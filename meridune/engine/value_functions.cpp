@@ -5,7 +5,7 @@
 #include "meridune/library/directory_pages.h"
 #include "meridune/library/file_queue.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"

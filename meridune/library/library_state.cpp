@@ -5,7 +5,7 @@
 #include "meridune/library/library_format.h"
 #include "meridune/library/member_entries.h"
 #include "meridune/screen/main_screen.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"

@@ -7,7 +7,7 @@
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/system/critical_error.h"
+#include "meridune/screen/critical_error.h"
 #include "meridune/machine/hardware_profile.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"

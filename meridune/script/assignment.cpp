@@ -2,7 +2,7 @@
 
 #include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/in_text_functions.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"

@@ -6,7 +6,7 @@
 
 #include "meridune/common/byte_order.h"
 #include "meridune/common/crc16.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 #include "meridune/script/checked_alloc.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/script/country_case.h"

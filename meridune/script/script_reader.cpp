@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "meridune/script/container_format.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"

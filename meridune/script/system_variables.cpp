@@ -11,7 +11,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/text_file_examination.h"

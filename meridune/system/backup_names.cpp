@@ -2,7 +2,7 @@
 
 #include "meridune/common/path_parts.h"
 #include "meridune/system/plain_copy.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"

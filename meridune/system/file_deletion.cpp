@@ -2,7 +2,7 @@
 
 #include "meridune/screen/message_boxes.h"
 #include "meridune/screen/window_text.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/common/script_text.h"

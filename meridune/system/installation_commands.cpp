@@ -4,7 +4,7 @@
 
 #include "meridune/library/library_state.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"

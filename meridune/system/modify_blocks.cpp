@@ -12,7 +12,7 @@
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/directory_names.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"

@@ -1,7 +1,7 @@
 #include "meridune/system/path_commands.h"
 
 #include "meridune/machine/file_stamps.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"

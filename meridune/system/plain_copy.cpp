@@ -13,7 +13,7 @@
 #include "meridune/screen/window_text.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/directory_names.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"

@@ -7,7 +7,7 @@
 #include "meridune/screen/screen_settings.h"
 #include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/option_words.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "platform/dos/dos.h"
 #include "tests/conditions/condition_fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "meridune/common/byte_order.h"
 #include "meridune/common/crc16.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 #include "tests/support/arc_archive.h"
 #include "tests/support/packer_samples.h"
 

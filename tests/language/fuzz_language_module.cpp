@@ -10,7 +10,7 @@
 
 #include "meridune/common/byte_order.h"
 #include "meridune/common/crc16.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/language_module_format.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 #include "tests/support/decoder_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

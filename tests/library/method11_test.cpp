@@ -1,4 +1,4 @@
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The critical-error handler on a PC whose drive A: has no disk (or a faulty one): silent retries,
 // the box at the fifteenth call and its answers, the answers without a box, and the break handlers.
-#include "meridune/system/critical_error.h"
+#include "meridune/screen/critical_error.h"
 
 #include "meridune/screen/screen_start.h"
 #include "platform/dos/critical.h"

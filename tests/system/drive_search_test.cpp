@@ -7,7 +7,7 @@
 
 #include "meridune/screen/drive_search.h"
 #include "meridune/screen/window_stack.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "tests/system/file_services_fixture.h"
 
 namespace meridune {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "meridune/script/directory_names.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"

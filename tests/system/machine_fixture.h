@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "meridune/script/run_settings.h"
-#include "meridune/system/critical_error.h"
+#include "meridune/screen/critical_error.h"
 #include "meridune/machine/drive_map.h"
 #include "meridune/machine/hardware_profile.h"
 #include "platform/bios/clock.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "meridune/library/method11_format.h"
+#include "meridune/common/method11_format.h"
 
 namespace meridune {
 

@@ -1,4 +1,4 @@
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 
 #include "meridune/script/directory_names.h"
 #include "meridune/script/script_errors.h"

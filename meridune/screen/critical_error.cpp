@@ -1,4 +1,4 @@
-#include "meridune/system/critical_error.h"
+#include "meridune/screen/critical_error.h"
 
 #include <algorithm>
 #include <string>
