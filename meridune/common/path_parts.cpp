@@ -1,5 +1,7 @@
 #include "meridune/common/path_parts.h"
 
+#include "meridune/common/script_text.h"
+
 namespace meridune {
 
 PathPartsRecord PathParts;
@@ -34,5 +36,7 @@ std::uint8_t SplitFileName(std::string_view path) {
   if (!PathParts.Extension.empty()) flags |= PathHasExtension;
   return flags;
 }
+
+void CollapseBackslashes(std::string& path) { FoldRuns(path, '\\'); }
 
 }  // namespace meridune

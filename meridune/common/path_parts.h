@@ -32,4 +32,7 @@ extern PathPartsRecord PathParts;
 // Splits the path into PathParts and tells which parts it has, and whether it holds '*' or '?'.
 std::uint8_t SplitFileName(std::string_view path);
 
+// Runs of backslashes folded to one.
+void CollapseBackslashes(std::string& path);
+
 }  // namespace meridune

@@ -34,7 +34,7 @@ namespace {
 
 void HandleNotSupported() { ReportScriptError(134, ScriptPosition.CurrentLine + 1); }
 
-// Handlers plug in here, by command name, as they are built.
+// Each handler plugs in here by its command name.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
   const std::pair<std::uint16_t, CommandHandler> entries[] = {
       {IndexOf(".C"), HandleDotCommand},
@@ -164,6 +164,6 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
 
 }  // namespace
 
-std::array<CommandHandler, LastHandlerIndex + 1> CommandHandlers = BuildHandlerTable();
+void BindCommandHandlers() { CommandHandlers = BuildHandlerTable(); }
 
 }  // namespace meridune

@@ -1,5 +1,7 @@
 // The bare condition keywords, tried in a fixed order; the first whose test succeeds makes the
 // condition true.
+#include "meridune/engine/condition_keywords.h"
+
 #include <array>
 #include <string>
 #include <string_view>

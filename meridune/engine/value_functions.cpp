@@ -20,6 +20,7 @@
 #include "meridune/system/file_primitives.h"
 #include "meridune/machine/hardware_profile.h"
 #include "meridune/machine/machine_queries.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/system/program_execution.h"
 #include "platform/dos/dos.h"
 

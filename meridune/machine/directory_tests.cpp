@@ -50,8 +50,6 @@ void SelectDrive(std::uint8_t number, std::uint8_t& count) {
   count = pc::dos::SelectDrive(static_cast<std::uint8_t>(number - 1));
 }
 
-void CollapseBackslashes(std::string& path) { FoldRuns(path, '\\'); }
-
 int IsExistingDirectory(std::string_view path) {
   DriveKeeper keeper;
   if (path.size() >= 2 && path[1] == ':') {

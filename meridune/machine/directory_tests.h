@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/common/path_parts.h"
+
 namespace meridune {
 
 inline constexpr int CurrentDirectoryUnreadableError = 160;
@@ -15,9 +17,6 @@ inline constexpr std::size_t CreatablePathLimit = 65;
 void GetCurrentDriveNumber(std::uint8_t& number);
 // Makes drive number (1 = A) current; count = the number of logical drives DOS reports.
 void SelectDrive(std::uint8_t number, std::uint8_t& count);
-
-// Runs of backslashes folded to one.
-void CollapseBackslashes(std::string& path);
 
 // 1 when the path names an existing directory. Script error 160 when the current directory
 // cannot be read.

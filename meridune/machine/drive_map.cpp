@@ -6,7 +6,7 @@
 
 #include "meridune/script/run_settings.h"
 #include "meridune/common/script_text.h"
-#include "meridune/screen/critical_error.h"
+#include "meridune/machine/critical_error_state.h"
 #include "meridune/machine/drive_queries.h"
 #include "meridune/machine/hardware_profile.h"
 #include "platform/bios/equipment.h"

@@ -95,7 +95,7 @@ void DetectVideoAdapter() {
 
 void LocateWindowsDirectory() {
   std::string text = "FullPathTo WIN.INI PathOnly";
-  EvaluateFullPathTo(text);
+  EvaluateFullPathToOf(text);
   constexpr std::size_t kNameLength = 7;  // WIN.INI
   if (text.size() > kNameLength) HardwareProfile.WindowsDirectory = text.substr(0, text.size() - kNameLength);
 }

@@ -95,8 +95,6 @@ std::int16_t GetCountryCode() {
 
 std::uint16_t GetBaseMemoryKb() { return pc::bios::BaseMemoryKb(); }
 
-std::int32_t GetFreeRunMemory() { return static_cast<std::int32_t>(pc::dos::LargestFreeBlock()) * 16; }
-
 std::uint16_t GetExtendedMemoryKb() { return OsTwoBox() ? 0xFFFF : pc::bios::ExtendedMemoryKb(); }
 
 std::uint16_t GetCmosExtendedMemoryKb() {

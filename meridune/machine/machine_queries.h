@@ -16,7 +16,6 @@ int IsNovellLoaded();
 std::int16_t GetCountryCode();
 
 std::uint16_t GetBaseMemoryKb();
-std::int32_t GetFreeRunMemory();
 std::uint16_t GetExtendedMemoryKb();       // FFFFh under an OS/2 compatibility box
 std::uint16_t GetCmosExtendedMemoryKb();   // FFFFh there too
 std::uint16_t GetXmsFreeKb();

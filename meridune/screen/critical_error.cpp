@@ -14,8 +14,6 @@
 
 namespace meridune {
 
-CriticalErrorStateRecord CriticalErrorState;
-
 namespace {
 
 using pc::dos::CriticalAnswer;
@@ -180,8 +178,6 @@ pc::dos::CriticalAnswer CriticalErrorHandler(const pc::dos::CriticalError& error
 }
 
 void InstallCriticalErrorHandler() { pc::dos::SetCriticalErrorHandler(CriticalErrorHandler); }
-
-void SetCriticalErrorPopup(std::uint8_t on) { CriticalErrorState.PopupEnabled = on; }
 
 void BreakHandler() {}
 

@@ -142,4 +142,9 @@ void ShowAttentionMessage(std::string_view text) {
   PopWindow();
 }
 
+void ShowAttentionBoxAndWait(const std::vector<std::string>& lines) {
+  PopupInAttentionColours attention;
+  ShowMessageAndWait(-1, -1, "NONE", lines);
+}
+
 }  // namespace meridune

@@ -12,6 +12,7 @@
 #include "meridune/screen/window_text.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
+#include "meridune/script/switch_commands.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/option_words.h"
@@ -81,5 +82,10 @@ void HandleSetShadowAttrTo() { SetShadowAttr(Argument()); }
 void HandleSetShadows() { SetShadowsOnOff(Argument()); }
 void HandleSetTopLineAttrTo() { SetTopLineAttr(Argument()); }
 void HandleSetTopLineTo() { SetTopLineText(Argument()); }
+
+void HandleSetClearScreenOnExit() {
+  ScreenRunState.ClearScreenOnExit =
+      ChoiceOf({"off", "on"}, SwitchArgumentMissingError, SwitchWordError) == 1;
+}
 
 }  // namespace meridune

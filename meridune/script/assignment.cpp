@@ -2,13 +2,12 @@
 
 #include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
-#include "meridune/machine/directory_tests.h"
+#include "meridune/common/path_parts.h"
 #include "meridune/script/in_text_functions.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
 
 namespace meridune {
@@ -63,7 +62,7 @@ void EvaluateNumberValue(std::string& value) {
     value = std::to_string(EvaluatePositionOf(value));
   } else if (BeginsWith(value, "LengthOf")) {
     value = std::to_string(LengthOfArgument(AfterWord(value, 8)).size());
-  } else if (EvaluateLineNumberFunction(value, number)) {
+  } else if (EvaluateLineNumberFunctionOf(value, number)) {
     value = std::to_string(number);
   } else {
     // Arithmetic is decided on the value as written: a variable whose text holds an operator
@@ -85,14 +84,14 @@ void EvaluateTextValue(std::string& value) {
     EvaluateSubStringOf(value, piece);
     value = piece;
   } else if (BeginsWith(value, "FullPathTo")) {
-    EvaluateFullPathTo(value);
+    EvaluateFullPathToOf(value);
     CollapseBackslashes(value);
   } else if (BeginsWith(value, "AddressOf", false)) {
     std::string name(AfterWord(value, 9));
     name = name.substr(0, SkipWord(name, 0));
     if (GetVariableType(name) != TextType) ReportVariableTypeError(kNoSuchVariable, name, ScriptPosition.CurrentLine + 1);
     value = VariableTables.AddressText;
-  } else if (!EvaluateLineFunction(value)) {
+  } else if (!EvaluateLineFunctionOf(value)) {
     ExpandText(value);
     CutToLimit(value);
     StripQuotes(value);

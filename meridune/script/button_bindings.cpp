@@ -1,6 +1,6 @@
 #include "meridune/script/button_bindings.h"
 
-#include "meridune/screen/keys.h"
+#include "meridune/common/key_names.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/interpreter.h"
@@ -15,6 +15,7 @@ std::array<ButtonBindingSlot, 12> ButtonBinding;
 namespace {
 
 constexpr int kMalformedError = 118;
+constexpr int kUnknownKeyName = 119;
 constexpr int kNoSuchProcedureError = 120;
 constexpr int kAlreadyBoundError = 121;
 
@@ -32,6 +33,12 @@ bool ProcedureNamed(std::string_view name) {
 }
 
 }  // namespace
+
+std::uint16_t ParseKeyName(std::string_view text) {
+  const std::uint16_t key = KeyCodeNamed(text);
+  if (key == 0) ReportScriptError(kUnknownKeyName, ScriptPosition.CurrentLine + 1);
+  return key;
+}
 
 void InitButtonKeys() {
   for (int i = 0; i < 10; ++i) ButtonBinding[i].Key = static_cast<std::uint16_t>((0x3B + i) << 8);

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "meridune/script/run_settings.h"
-#include "meridune/machine/machine_queries.h"
+#include "platform/dos/memory.h"
 #include "platform/program.h"
 
 namespace meridune {
@@ -14,6 +14,8 @@ void StopOutOfMemory() {
   OutOfMemory = true;
   pc::EndProgram(ScriptExitCode(255));
 }
+
+std::int32_t GetFreeRunMemory() { return static_cast<std::int32_t>(pc::dos::LargestFreeBlock()) * 16; }
 
 std::vector<std::uint8_t> CheckedAlloc(std::size_t size) {
   if (size > kLargestAllocation) StopOutOfMemory();

@@ -18,6 +18,9 @@ inline constexpr std::size_t kLargestAllocation = 0xFFFF;
 // script's exit code, else 255.
 std::vector<std::uint8_t> CheckedAlloc(std::size_t size);
 
+// The bytes of the largest block DOS can give.
+std::int32_t GetFreeRunMemory();
+
 // Releases a block that CheckedAlloc gave.
 void FreeBlock(std::vector<std::uint8_t>& block);
 

@@ -136,7 +136,7 @@ void ReportCompileError(int errorNumber, int line) {
   // Chosen by the windowing, not by the script level: a nested script compiled from level 0 while
   // the windows are up must not print under them.
   if (WindowingUp) {
-    ShowAttentionBoxAndWait({text});
+    ShowAttentionBoxAndWaitOf({text});
   } else {
     pc::dos::ConsoleWrite("\n" + text);
   }

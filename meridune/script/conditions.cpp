@@ -14,6 +14,8 @@ namespace meridune {
 
 std::uint16_t CommandInProgressFlags = 0;
 std::uint8_t CompletionStatus = 0;
+bool (*EvaluateConditionKeywordOf)(std::string text) = nullptr;
+bool (*IsConditionKeywordOf)(std::string_view text) = nullptr;
 
 namespace {
 
@@ -98,9 +100,9 @@ bool EvaluateBareCondition(std::string_view text) {
   // A keyword is tested as written: expanding first would replace value functions inside it
   // (INSTALLATIONDRIVE inside DETERMINEINSTALLATIONDRIVEINPROGRESS). Its operands are expanded
   // where they are read. Anything else (a variable holding a keyword) is expanded first.
-  if (!IsConditionKeyword(text.substr(SkipBlanks(text, 0)))) ExpandText(condition);
+  if (!IsConditionKeywordOf(text.substr(SkipBlanks(text, 0)))) ExpandText(condition);
   TrimBlanks(condition);
-  return EvaluateConditionKeyword(condition);
+  return EvaluateConditionKeywordOf(condition);
 }
 
 }  // namespace

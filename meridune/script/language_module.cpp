@@ -8,7 +8,6 @@
 #include "meridune/common/crc16.h"
 #include "meridune/common/method11.h"
 #include "meridune/script/checked_alloc.h"
-#include "meridune/screen/screen_settings.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module_format.h"
@@ -172,7 +171,7 @@ std::string FetchMessage(int n, std::initializer_list<std::string_view> args) {
 }
 
 MessageLines FetchMessageLines(int n, MessageArguments args) {
-  const int width = MessageWidth();
+  const int width = MessageWidthOf();
   MessageLines lines;
   for (std::string_view stored : Stored(LanguageModule, n, false).lines) {
     for (std::string& piece : WrapLine(FillPlaceholders(stored, args, 0), width)) {
@@ -191,9 +190,7 @@ void AppendLines(MessageLines& destination, const MessageLines& source) {
   destination.insert(destination.end(), source.begin(), source.end());
 }
 
-int MessageWidth() {
-  return 80 - (Screen.MainBorderStyle != kFrameNone ? 2 : 0) - (Screen.PopupBorderStyle != kFrameNone ? 2 : 0);
-}
+int (*MessageWidthOf)() = nullptr;
 
 std::vector<std::string> WrapLine(std::string_view line, int width) {
   std::vector<std::string> pieces;

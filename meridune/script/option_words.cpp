@@ -1,6 +1,6 @@
 #include "meridune/script/option_words.h"
 
-#include "meridune/screen/colours.h"
+#include "meridune/common/colour_names.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"

@@ -3,12 +3,8 @@
 #include <array>
 #include <string>
 
-#include "meridune/library/file_queue.h"
+#include "meridune/common/key_names.h"
 #include "meridune/script/checked_alloc.h"
-#include "meridune/screen/keys.h"
-#include "meridune/screen/screen_settings.h"
-#include "meridune/screen/message_boxes.h"
-#include "meridune/screen/window_stack.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/fatal_stop.h"
@@ -17,7 +13,6 @@
 #include "meridune/script/nested_level.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/support_information.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/variables.h"
@@ -59,7 +54,7 @@ bool ConsoleYesNo() {
   const char yes = LanguageModule.YesKey;
   const char no = LanguageModule.NoKey;
   for (;;) {
-    std::uint16_t key = GetKey(1);
+    std::uint16_t key = GetKeyOf(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
     if (key > 0xFF) continue;
     char c = UpperCaseChar(static_cast<char>(key));
@@ -117,18 +112,11 @@ void ReportScriptError(int errorNumber, int line) {
   lines.push_back(MessageText(125));
   const bool nested = ScriptPosition.ScriptLevel > 0;
   if (WindowingUp) {
-    OpenMessageBox(-1, -1, lines, Screen.AttentionAttr);
-    GetKey(0);
-    PopWindow();
-    if (QueueState.QueuedCount != 0) ShowAttentionMessage(MessageText(47));
-    // The box the failing statement had open goes with it.
-    PopWindow();
-    Screen.PopupAttr = Screen.AttentionAttr;
-    if (SupportInformation.Given) ShowMessageAndWait(-1, -1, "NONE", SupportInformation.Lines);
+    ShowScriptErrorBoxOf(lines);
   } else {
     PrintMessageLines(lines);
     // Nested levels run only once the windows are up; without them no key is asked for there.
-    if (!nested) GetKey(0);
+    if (!nested) GetKeyOf(0);
   }
   if (nested) EndLevelWithCode(static_cast<std::uint16_t>(errorNumber));
   pc::EndProgram(ScriptExitCode(31));
@@ -142,12 +130,7 @@ void AskContinueAfterWarning(std::string_view text, int line) {
     if (ConsoleYesNo()) return;
     ExitScript(false);
   }
-  bool yes = false;
-  {
-    PopupInAttentionColours attention;
-    yes = AskYesNo(-1, -1, "NONE", lines);
-  }
-  if (yes) return;
+  if (AskYesNoInAttentionOf(lines)) return;
   if (ScriptPosition.ScriptLevel > 0) {
     ScriptErrorCode = kDeclinedWarningCode;
     LevelEndRequested = true;  // the current statement is the level's last
@@ -160,7 +143,7 @@ void ReportNamedErrorAndStop(int errorNumber, std::string_view name, int line) {
   std::string text = "\nError line " + Decimal(line) + ": (" + std::string(name) + "): " +
                      Decimal(kReportShifted + errorNumber);
   if (WindowingUp) {
-    ShowAttentionMessage(text.substr(1));
+    ShowAttentionMessageOf(text.substr(1));
   } else {
     pc::dos::ConsoleWrite(text);
   }

@@ -1,11 +1,11 @@
 #include "meridune/script/support_information.h"
 
-#include "meridune/screen/message_boxes.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/windowing_state.h"
 
 namespace meridune {
 
@@ -27,7 +27,7 @@ void ShowSupportInformation() {
     if (line.size() > kSupportLineWidth) line.resize(kSupportLineWidth);
     lines.push_back(line);
   }
-  ShowMessageAndWait(-1, -1, "NONE", lines);
+  ShowMessageAndWaitOf(lines);
 }
 
 void HandleForceError() { ShowSupportInformation(); }

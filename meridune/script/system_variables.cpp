@@ -11,11 +11,9 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/machine/directory_tests.h"
+#include "meridune/common/path_parts.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/text_file_examination.h"
-#include "meridune/machine/hardware_profile.h"
 
 namespace meridune {
 
@@ -79,12 +77,12 @@ void AssignCommandLineSlot(int slot) {
     return;
   }
   if (StartsWithNoCase(value, "FullPathTo ")) {
-    EvaluateFullPathTo(value);
+    EvaluateFullPathToOf(value);
   } else {
     ExpandText(value);
     CutTo(value, CommandLineSlotLimit);
     CollapseBlanks(value);
-    EvaluateLineFunction(value);
+    EvaluateLineFunctionOf(value);
   }
   CutTo(value, CommandLineSlotLimit);
   CommandLineSlots[slot] = value;
@@ -121,7 +119,7 @@ void AssignInstallFromDrive() {
 
 void AssignWindowsDirectory() {
   std::string value = AssignedValue(223, 77);
-  if (StartsWithNoCase(value, "FullPathTo ")) EvaluateFullPathTo(value);
+  if (StartsWithNoCase(value, "FullPathTo ")) EvaluateFullPathToOf(value);
   ExpandText(value);
   RefuseTooLongDirectory(value);
   SystemValues.WindowsDirectory = value;
@@ -206,12 +204,6 @@ bool AssignSystemVariable() {
     return false;
   }
   return true;
-}
-
-void TakeBootDrive() {
-  DetectBootDrive();
-  SystemValues.BootDrive = HardwareProfile.BootDrive;
-  SystemValues.WindowsDirectory = HardwareProfile.WindowsDirectory;
 }
 
 }  // namespace meridune

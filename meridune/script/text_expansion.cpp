@@ -6,13 +6,12 @@
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/engine/value_functions.h"
 #include "meridune/script/variables.h"
 
 namespace meridune {
 
 ExpansionSwitchesRecord ExpansionSwitches;
-ValueFunctionPass ValueFunctionPassOf = ReplaceFirstValueFunction;
+ValueFunctionPass ValueFunctionPassOf = nullptr;
 
 namespace {
 

@@ -29,7 +29,8 @@ class ArithmeticGuard {
   bool saved_;
 };
 
-// One value-function pass over a piece; false when nothing was replaced.
+// One value-function pass over a piece; false when nothing was replaced. The engine sets it to
+// the value functions' table at start-up.
 using ValueFunctionPass = bool (*)(std::string& piece);
 extern ValueFunctionPass ValueFunctionPassOf;
 

@@ -4,6 +4,7 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
+#include "meridune/script/switch_commands.h"
 #include "meridune/common/script_text.h"
 
 namespace meridune {
@@ -22,6 +23,8 @@ bool OnOffArgument() {
 }
 
 }  // namespace
+
+void HandleSetReadOnlyInquiry() { SetOnOff(FileSwitches.ReadOnlyInquiry); }
 
 void HandleSetReplacementInquiry() { FileSwitches.ReplacementInquiry = OnOffArgument() ? 1 : 0; }
 

@@ -17,6 +17,7 @@ inline constexpr int OnOffWordError = 116;
 
 // SetReplacementInquiry on/off, and SetOneMoment on/off (the one-moment box).
 void HandleSetReplacementInquiry();
+void HandleSetReadOnlyInquiry();
 void HandleSetOneMoment();
 
 }  // namespace meridune

@@ -12,6 +12,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/common/script_text.h"
 #include "meridune/machine/machine_queries.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/system/program_search.h"
 #include "meridune/system/swap_kernel.h"
 #include "platform/dos/console.h"

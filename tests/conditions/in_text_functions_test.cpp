@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "meridune/script/in_text_functions.h"
+#include "meridune/system/full_path_to.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_reader.h"
 #include "tests/conditions/condition_fixture.h"

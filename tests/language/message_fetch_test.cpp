@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "meridune/screen/screen_settings.h"
 #include "meridune/script/script_level.h"
 #include "tests/language/module_fixture.h"
 

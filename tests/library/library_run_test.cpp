@@ -7,6 +7,7 @@
 #include "meridune/library/library_run.h"
 #include "meridune/library/member_entries.h"
 #include "meridune/script/command_table.h"
+#include "meridune/engine/condition_keywords.h"
 #include "meridune/script/conditions.h"
 #include "tests/library/library_fixture.h"
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "meridune/machine/machine_queries.h"
+#include "meridune/script/checked_alloc.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace meridune::test {

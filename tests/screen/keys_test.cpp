@@ -1,5 +1,6 @@
 // GetKey on BIOS keystrokes, the typeahead flush, bound keys, and the key names of LetButton.
 #include "meridune/screen/keys.h"
+#include "meridune/script/button_bindings.h"
 
 #include "screen_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "meridune/machine/machine_queries.h"
+#include "meridune/script/checked_alloc.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/speaker.h"
 #include "tests/system/machine_fixture.h"
