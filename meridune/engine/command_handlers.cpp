@@ -21,7 +21,7 @@
 #include "meridune/script/variables.h"
 #include "meridune/system/file_commands.h"
 #include "meridune/system/file_switches.h"
-#include "meridune/system/installation_commands.h"
+#include "meridune/library/installation_commands.h"
 #include "meridune/system/machine_commands.h"
 #include "meridune/system/modify_blocks.h"
 #include "meridune/system/path_commands.h"

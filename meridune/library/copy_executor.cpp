@@ -32,7 +32,7 @@
 #include "meridune/machine/drive_queries.h"
 #include "meridune/system/file_primitives.h"
 #include "meridune/system/file_switches.h"
-#include "meridune/system/installation_commands.h"
+#include "meridune/library/installation_commands.h"
 
 namespace meridune {
 

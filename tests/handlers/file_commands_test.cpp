@@ -6,7 +6,7 @@
 #include "meridune/screen/screen_cells.h"
 #include "meridune/script/option_words.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/installation_commands.h"
+#include "meridune/library/installation_commands.h"
 #include "meridune/system/path_commands.h"
 #include "platform/dos/dos.h"
 #include "tests/handlers/handler_fixture.h"

@@ -1,4 +1,4 @@
-#include "meridune/system/installation_commands.h"
+#include "meridune/library/installation_commands.h"
 
 #include <limits>
 
