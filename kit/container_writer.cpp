@@ -55,4 +55,14 @@ std::vector<std::uint8_t> BuildContainer(const ContainerParts& parts) {
   return out;
 }
 
+std::size_t FirstLoneLineFeed(std::string_view script) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] != '\n') continue;
+    if (i == 0 || script[i - 1] != '\r') return line;
+    ++line;
+  }
+  return 0;
+}
+
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -23,5 +24,9 @@ struct ContainerParts {
 };
 
 std::vector<std::uint8_t> BuildContainer(const ContainerParts& parts);
+
+// The engine ends a script's lines at CR: the number of the first line that ends with LF alone,
+// 0 when there is none.
+std::size_t FirstLoneLineFeed(std::string_view script);
 
 }  // namespace kit

@@ -50,27 +50,36 @@ bool DosTime(std::string_view text, uint16_t& word) {
   return true;
 }
 
-bool MemberOption(std::string_view option, LibraryMember& m) {
+// Sets one KEY=VALUE option of a member; an empty text when taken, else what the field wants.
+std::string MemberOption(std::string_view option, LibraryMember& m) {
   std::size_t eq = option.find('=');
-  if (eq == std::string_view::npos) return false;
+  if (eq == std::string_view::npos) return "expected KEY=VALUE (method, crc, attr, flags, dest, groups, requires, date, time)";
   std::string_view key = option.substr(0, eq), value = option.substr(eq + 1);
   unsigned n = 0;
+  auto check = [](bool ok, const char* wants) { return ok ? std::string() : std::string(wants); };
   if (key == "method") {
     if (value == "stored") m.method = pvl::MethodStored;
     else if (value == "11") m.method = pvl::Method11;
     else if (value == "10") m.method = pvl::Method10;
-    else return false;
-    return true;
+    else return "expected stored, 10 or 11";
+    return "";
   }
-  if (key == "crc") return Number(value, n) && n <= 1 && ((m.crcValid = n == 1), true);
-  if (key == "attr") return Number(value, n, 16) && n <= 0xFF && ((m.attributes = static_cast<uint8_t>(n)), true);
-  if (key == "flags") return Number(value, n, 16) && n <= 0xFF && ((m.defaultQueueFlags = static_cast<uint8_t>(n)), true);
-  if (key == "dest") return Number(value, n) && n < 0x8000 && ((m.destination = static_cast<uint16_t>(n)), true);
-  if (key == "groups") return Groups(value, m.groups);
-  if (key == "requires") return Groups(value, m.requiredGroups);
-  if (key == "date") return DosDate(value, m.date);
-  if (key == "time") return DosTime(value, m.time);
-  return false;
+  if (key == "crc") return check(Number(value, n) && n <= 1 && ((m.crcValid = n == 1), true), "expected 0 or 1");
+  if (key == "attr")
+    return check(Number(value, n, 16) && n <= 0xFF && ((m.attributes = static_cast<uint8_t>(n)), true),
+                 "expected a hexadecimal byte, 00 to FF");
+  if (key == "flags")
+    return check(Number(value, n, 16) && n <= 0xFF && ((m.defaultQueueFlags = static_cast<uint8_t>(n)), true),
+                 "expected a hexadecimal byte, 00 to FF");
+  if (key == "dest")
+    return check(Number(value, n) && n < 0x8000 && ((m.destination = static_cast<uint16_t>(n)), true),
+                 "expected a destination record number, 0 to 32767");
+  if (key == "groups") return check(Groups(value, m.groups), "expected up to three group numbers 1 to 255, such as 1,2");
+  if (key == "requires")
+    return check(Groups(value, m.requiredGroups), "expected up to three group numbers 1 to 255, such as 1,2");
+  if (key == "date") return check(DosDate(value, m.date), "expected YYYY-MM-DD, 1980-01-01 to 2107-12-31");
+  if (key == "time") return check(DosTime(value, m.time), "expected HH:MM:SS");
+  return "unknown field (method, crc, attr, flags, dest, groups, requires, date, time)";
 }
 
 }  // namespace
@@ -121,10 +130,15 @@ bool ReadLibraryManifest(const std::string& path, LibrarySpec& spec, std::string
       std::string source, option;
       if (!(m >> member.name >> source)) return fail("member NAME SOURCE [options]");
       std::ifstream file(base / source, std::ios::binary);
-      if (!file) return fail("cannot read " + (base / source).string());
+      if (!file) return fail("member " + member.name + ": cannot read " + (base / source).string());
       member.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-      while (m >> option)
-        if (!MemberOption(option, member)) return fail("bad member option " + option);
+      while (m >> option) {
+        std::string wants = MemberOption(option, member);
+        if (!wants.empty()) {
+          std::string field = option.substr(0, option.find('='));
+          return fail("member " + member.name + ": " + field + ": " + wants + ", not " + option);
+        }
+      }
       spec.members.push_back(std::move(member));
     } else {
       return fail("unknown statement " + keyword);

@@ -50,19 +50,20 @@ bool CheckSpec(const LibrarySpec& spec, std::string& error) {
       return false;
   for (const LibraryMember& m : spec.members) {
     if (m.name.empty() || m.name.size() > 12) {
-      error = "member name is no 8.3 name: " + m.name;
+      error = "member " + m.name + ": the name is no 8.3 name";
       return false;
     }
     if (m.defaultQueueFlags == 0) {
-      error = "member " + m.name + " needs nonzero default queue flags";
+      error = "member " + m.name + ": flags: the default queue flags must not be 00";
       return false;
     }
     if (m.destination > spec.destinations.size()) {
-      error = "member " + m.name + " names a destination the library lacks";
+      error = "member " + m.name + ": dest: destination record " + std::to_string(m.destination) +
+              " does not exist (the library has " + std::to_string(spec.destinations.size()) + ")";
       return false;
     }
     if (m.method != pvl::MethodStored && m.method != pvl::Method11 && m.method != pvl::Method10) {
-      error = "member " + m.name + " has no single method bit";
+      error = "member " + m.name + ": method: no single method bit";
       return false;
     }
   }

@@ -36,16 +36,31 @@ std::string ChangeMachineDisk(const front::DiskChange& change) {
   return "";
 }
 
-int RunDosProgram(int argc, char** argv, const DosMain& dosMain) {
-  std::string name = argc > 0 ? argv[0] : "program";
-  if (auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+int RunDosProgram(int argc, char** argv, const DosMain& dosMain, const ProgramHelp& help) {
+  std::string name = ProgramNameOf(argc > 0 ? argv[0] : nullptr);
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    std::fputs(RefusalText(name, kHostOperands, error).c_str(), stderr);
     return kHostOptionExitCode;
   }
+  if (options.request == OptionsOutcome::kVersion) {
+    std::fputs(VersionText(name).c_str(), stdout);
+    return 0;
+  }
+  if (options.request == OptionsOutcome::kHelp) {
+    std::string text = UsageText(name, kHostOperands, HostOptionSpecs());
+    std::string intro;
+    if (!help.summary.empty()) intro += std::string(help.summary) + "\n";
+    if (!help.dosLine.empty()) intro += "DOS command line: DOS-PATH " + std::string(help.dosLine) + "\n";
+    text.insert(text.find("\n\n") + 1, intro.empty() ? "" : intro);
+    std::fputs(text.c_str(), stdout);
+    std::fputs(kHostHelpTail.data(), stdout);
+    return 0;
+  }
+  options.front.programName = name;
   if (auto raw = dos::ReceivedCommandTail()) {
+    options.front.consoleToParent = true;
     // A child gets its tail exactly as the parent passed it, blanks and all.
     DosCommandLine& line = options.commandLine;
     line.tail = *raw;

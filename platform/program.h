@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -26,9 +27,16 @@ struct DosCommandLine {
 
 using DosMain = std::function<int(const DosCommandLine&)>;
 
+// What --help says of a program beside the host options.
+struct ProgramHelp {
+  std::string_view summary;  // one line: what it does
+  std::string_view dosLine;  // its DOS command line, after its DOS path
+};
+
 // Parses the host options (--machine, --drive, --keys, --screen, --transcript, --), brings up the
 // machine and the front end, runs the program's DOS main, saves the machine state and returns the
-// exit code. Every program of the set calls this from its main.
-int RunDosProgram(int argc, char** argv, const DosMain& dosMain);
+// exit code. --help and --version print and return 0. Every program of the set calls this from
+// its main.
+int RunDosProgram(int argc, char** argv, const DosMain& dosMain, const ProgramHelp& help = {});
 
 }  // namespace pc

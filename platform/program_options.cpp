@@ -61,69 +61,47 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
   return words;
 }
 
+std::span<const OptionSpec> HostOptionSpecs() {
+  static constexpr OptionSpec kSpecs[] = {
+      {"--machine", "FILE", "the PC (TOML); else DOS 5.00 with C: on ./C"},
+      {"--drive", "X=DIR[,KIND]", "add or replace a drive (KIND: floppy, fixed ...)"},
+      {"--screen", "terminal|none", "draw the PC's screen, or only print console text"},
+      {"--keys", "FILE", "take the keys from a key script"},
+      {"--transcript", "FILE", "write the screen at every key wait and at the end"},
+      {"--transcript-attributes", "", "add the attribute planes to the transcript"},
+  };
+  return kSpecs;
+}
+
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
   options = HostOptions{};
-  int i = 1;
-  auto value = [&](std::string_view option, std::string& out) {
-    if (i + 1 >= argc) {
-      error = std::string(option) + " needs a value";
-      return false;
-    }
-    out = argv[++i];
-    return true;
-  };
-  for (; i < argc; ++i) {
-    std::string_view a = argv[i];
-    std::string v;
-    if (a == "--") {
-      ++i;
-      break;
-    }
-    if (a.rfind("--", 0) != 0) break;
-    // --option=value is taken as well as --option value.
-    std::string_view optionName = a.substr(0, a.find('='));
-    bool inlineValue = optionName.size() < a.size();
-    if (inlineValue) v = std::string(a.substr(optionName.size() + 1));
-    auto take = [&](std::string& out) {
-      if (inlineValue) {
-        out = v;
-        return true;
-      }
-      return value(optionName, out);
-    };
-    if (optionName == "--machine") {
-      if (!take(options.machineFile)) return false;
-    } else if (optionName == "--drive") {
-      std::string word;
-      if (!take(word)) return false;
-      options.driveWords.push_back(word);
-    } else if (optionName == "--keys") {
-      if (!take(options.front.keyScript)) return false;
-    } else if (optionName == "--transcript") {
-      if (!take(options.front.transcript)) return false;
-    } else if (optionName == "--transcript-attributes") {
-      options.front.transcriptAttributes = true;
-    } else if (optionName == "--screen") {
-      std::string kind;
-      if (!take(kind)) return false;
-      if (kind == "terminal") options.front.screen = front::ScreenKind::kTerminal;
-      else if (kind == "none") options.front.screen = front::ScreenKind::kNone;
+  ParsedOptions parsed = ParseOptions(argc, argv, HostOptionSpecs(), true);
+  if (parsed.outcome == OptionsOutcome::kRefused) {
+    error = parsed.error;
+    return false;
+  }
+  options.request = parsed.outcome;
+  for (const GivenOption& o : parsed.options) {
+    if (o.name == "--machine") options.machineFile = o.value;
+    else if (o.name == "--drive") options.driveWords.push_back(o.value);
+    else if (o.name == "--keys") options.front.keyScript = o.value;
+    else if (o.name == "--transcript") options.front.transcript = o.value;
+    else if (o.name == "--transcript-attributes") options.front.transcriptAttributes = true;
+    else if (o.name == "--screen") {
+      if (o.value == "terminal") options.front.screen = front::ScreenKind::kTerminal;
+      else if (o.value == "none") options.front.screen = front::ScreenKind::kNone;
       else {
-        error = "--screen wants terminal or none, not " + kind;
+        error = "--screen wants terminal or none, not " + o.value;
         return false;
       }
-    } else {
-      error = "unknown option " + std::string(optionName) +
-              " (host options: --machine FILE, --drive X=DIR[,KIND], --keys FILE, "
-              "--screen terminal|none, --transcript FILE, --transcript-attributes, --)";
-      return false;
     }
   }
   DosCommandLine& line = options.commandLine;
-  line.argv.push_back(i < argc ? std::string(argv[i++]) : DefaultDosPath(argc > 0 ? argv[0] : ""));
-  for (; i < argc; ++i) {
+  auto word = parsed.operands.begin();
+  line.argv.push_back(word != parsed.operands.end() ? *word++ : DefaultDosPath(argc > 0 ? argv[0] : ""));
+  for (; word != parsed.operands.end(); ++word) {
     line.tail += ' ';
-    line.tail += argv[i];
+    line.tail += *word;
   }
   if (line.tail.size() > kMaxCommandTail) {
     error = "the DOS command line is longer than " + std::to_string(kMaxCommandTail) + " characters";

@@ -31,8 +31,10 @@ struct Method11Workspace {
   std::array<uint32_t, 1u << kMethod11FastBits> FastTable;
 };
 
-// The workspace size callers budget for a method-11 stream.
-constexpr unsigned Method11WorkspaceSize() { return 9462; }
+// The workspace size callers budget for a method-11 stream: the record above, its fast table
+// included.
+constexpr unsigned Method11WorkspaceSize() { return 17672; }
+static_assert(sizeof(Method11Workspace) == Method11WorkspaceSize());
 
 void InitMethod11(Method11Workspace& workspace);
 

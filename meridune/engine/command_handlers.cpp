@@ -4,6 +4,7 @@
 
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/media_commands.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/library/queue_commands.h"
 #include "meridune/screen/dialog_commands.h"
 #include "meridune/screen/menu_commands.h"
@@ -47,6 +48,7 @@ std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {
       {IndexOf("BrowseFile"), HandleBrowseFile},
       {IndexOf("ChangeDirectoryTo"), HandleChangeDirectoryTo},
       {IndexOf("ClearScreen"), HandleClearScreen},
+      {IndexOf("CloseCopyWindow"), CloseCopyWindow},
       {IndexOf("CopyFiles"), HandleCopyFiles},
       {IndexOf("CreateDirectoryIfNecessary"), HandleCreateDirectoryIfNecessary},
       {IndexOf("CreateFile"), HandleCreateFile},

@@ -7,7 +7,10 @@
 
 int main(int argc, char** argv) {
   meridune::BindEngine();
-  return pc::RunDosProgram(argc, argv, [](const pc::DosCommandLine& commandLine) -> int {
-    meridune::StartEngine(commandLine.argv);
-  });
+  return pc::RunDosProgram(
+      argc, argv,
+      [](const pc::DosCommandLine& commandLine) -> int { meridune::StartEngine(commandLine.argv); },
+      {"Runs the installation script of a container on the emulated PC.",
+       "[SCRIPT] [LIBRARY.PVL] [ON DRIVE X] [SPEAK MODULE]\n"
+       "  [-H] [-V] [-C] [-M] [-Q] [-X] [-DGn] [-DPPATH]"});
 }

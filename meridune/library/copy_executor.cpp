@@ -11,6 +11,7 @@
 #include "meridune/library/library_state.h"
 #include "meridune/library/member_copy.h"
 #include "meridune/library/member_entries.h"
+#include "meridune/library/partial_target.h"
 #include "meridune/library/volumes.h"
 #include "meridune/screen/message_boxes.h"
 #include "meridune/script/conditions.h"
@@ -25,7 +26,6 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/backup_names.h"
 #include "meridune/screen/critical_error.h"
 #include "meridune/machine/directory_primitives.h"
 #include "meridune/system/drive_choice.h"
@@ -50,11 +50,6 @@ void Warn(const std::string& text) { AskContinueAfterWarning(text, ScriptPositio
 void ReportMemberError(const std::string& text) {
   WriteLogErrorLine(text);
   Warn(text);
-}
-
-bool Exists(const std::string& path) {
-  std::uint8_t attributes = 0;
-  return GetFileAttr(path, attributes) >= 0;
 }
 
 MemberMethod MethodOf(std::uint8_t bits) {
@@ -124,44 +119,6 @@ std::optional<std::string> ResolveDestination(std::uint16_t destination) {
   return directory;
 }
 
-// The file a member is expanded into: deleted again unless it took the target's place, on every
-// way out of the member (a run that ends in the middle included).
-class PartialTarget {
- public:
-  PartialTarget(std::string path, pc::dos::Handle handle) : path_(std::move(path)), handle_(handle) {
-    AbandonCurrentTarget = [] {};
-  }
-  ~PartialTarget() {
-    Close();
-    if (!committed_) pc::dos::DeleteFile(path_);
-    // The user quit in the middle of the member: the log says so.
-    if (!committed_ && std::uncaught_exceptions() > 0) WriteLogErrorLine("User Aborted");
-  }
-  PartialTarget(const PartialTarget&) = delete;
-  PartialTarget& operator=(const PartialTarget&) = delete;
-  pc::dos::Handle Handle() const { return handle_; }
-  void Close() {
-    if (handle_ != 0) pc::dos::CloseFile(handle_);
-    handle_ = 0;
-  }
-  // The old target goes (to its backup name with BackUp) and the new file takes its name.
-  bool Commit(const std::string& target) {
-    Close();
-    if (Exists(target)) {
-      std::string backup = (CopyDisplayOptions & kBackUp) ? MakeBackupName(target) : std::string();
-      if (!backup.empty()) RenameFileChecked(target, backup);
-      else pc::dos::DeleteFile(target);
-    }
-    committed_ = pc::dos::RenameFile(path_, target) == 0;
-    return committed_;
-  }
-
- private:
-  std::string path_;
-  pc::dos::Handle handle_ = 0;
-  bool committed_ = false;
-};
-
 // A member that cannot be installed as the directory describes it.
 std::optional<std::string> RefusalOf(std::uint32_t i) {
   const LibraryStateRecord& lib = LibraryState;
@@ -174,6 +131,68 @@ std::optional<std::string> RefusalOf(std::uint32_t i) {
   return std::nullopt;
 }
 
+// Where and how a member is copied, as InstallMember found it.
+struct MemberSource {
+  MemberMethod Method = MemberMethod::kNone;
+  bool Positioned = false;  // the library stands at the member's data
+  std::int32_t FreeBytes = 0;
+  char Drive = 0;  // the target's drive letter
+};
+
+// The member expanded into its temporary file, checked by size and CRC, dated, logged and put in
+// its target's place.
+void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, PartialTargetRecord& partial) {
+  ExecutorStateRecord& ex = ExecutorState;
+  WriteLogLine(ex.TargetPath);
+  ShowTargetPath(ex.TargetPath);
+
+  const std::uint8_t methodBits = GetMemberByte(i, FieldMethod);
+  const std::uint32_t storedSize = GetMemberLong(i, FieldStoredSize);
+  const std::uint32_t expandedSize = GetMemberLong(i, FieldExpandedSize);
+  const int result = source.Positioned
+                         ? CopyMember(partial.Handle, storedSize, source.Method, source.FreeBytes, source.Drive)
+                         : CopyReadFailed;
+  const bool copied = result == 0;
+  if (copied) {
+    --QueueState.QueuedCount;
+    SystemValues.QueuedTotalSize -= static_cast<std::int64_t>(RoundedSize(i));
+  } else {
+    DiscardPartialTarget(partial, ex.TargetPath);
+  }
+  if (MemberCopy.UserAborted) {
+    WriteLogErrorLine("User Aborted");
+    DiscardPartialTarget(partial, ex.TargetPath);
+    return;
+  }
+  if (!copied) {
+    ReportMemberError(MessageText(114, {ex.TargetPath}));
+  } else {
+    // A member that gives other bytes than the directory says is damaged, CRC or not; only an
+    // entry that stores nothing and promises nothing is an empty file without a question.
+    const bool crcWrong = (methodBits & CrcValid) && GetMemberWord(i, FieldCrc) != MemberCopy.RunningCrc;
+    if (crcWrong || MemberCopy.BytesWritten != expandedSize) {
+      WriteLogErrorLine("CRC Error");
+      if (storedSize != 0 || expandedSize != 0) {
+        std::vector<std::string> lines = MessageTextLines(128);
+        for (const std::string& line : MessageTextLines(115, {ex.TargetPath})) lines.push_back(line);
+        PopupInAttentionColours attention;
+        if (!AskYesNo(-1, -1, "NONE", lines)) ExitScript(false);
+      }
+    }
+  }
+  ++ex.DoneCount;
+  DrawQueueProgress(ex.DoneCount, ex.TotalQueued);
+  if (!copied) return;
+  SetFileDateTime(partial.Handle, GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime));
+  WriteLogLine(LogDateLine(GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime), expandedSize));
+  if (!PutPartialTargetInPlace(partial, ex.TargetPath, (CopyDisplayOptions & kBackUp) != 0)) {
+    ReportMemberError(MessageText(181));
+    ExitScript(false);
+  }
+  SetFileAttr(ex.TargetPath, GetMemberByte(i, FieldAttributes));
+  CriticalErrorState.CriticalErrorOccurred = 0;
+}
+
 void InstallMember(std::uint32_t i) {
   ExecutorStateRecord& ex = ExecutorState;
   const LibraryStateRecord& lib = LibraryState;
@@ -184,9 +203,9 @@ void InstallMember(std::uint32_t i) {
   }
   SwitchToVolume(GetMemberByte(i, FieldStartVolume));
   const std::uint32_t offset = GetMemberLong(i, FieldOffset) + (ScriptSources.LibraryInContainer ? lib.DataOffset + 6 : 0);
-  const bool positioned = SeekFileTo(lib.LibraryHandle, offset);
-  const std::uint8_t methodBits = GetMemberByte(i, FieldMethod);
-  const MemberMethod method = MethodOf(methodBits);
+  MemberSource source;
+  source.Positioned = SeekFileTo(lib.LibraryHandle, offset);
+  source.Method = MethodOf(GetMemberByte(i, FieldMethod));
 
   const std::uint16_t destination = GetMemberWord(i, FieldDestination);
   if (destination != ex.LastDestination) {
@@ -201,63 +220,29 @@ void InstallMember(std::uint32_t i) {
   ex.TargetPath = ex.DestinationDirectory + "\\" + MemberNameOf(GetMemberFieldPointer(i, FieldName));
   UpperCaseString(ex.TargetPath);
 
-  if (method == MemberMethod::kNone) {
+  if (source.Method == MemberMethod::kNone) {
     ReportMemberError(MessageText(147));
     return;
   }
   if (!ShouldReplaceTarget(ex.TargetPath, GetMemberByte(i, FieldQueueFlags))) return;
 
-  const char drive = ex.TargetPath.size() >= 2 && ex.TargetPath[1] == ':' ? ex.TargetPath[0] : GetCurrentDriveLetter();
-  const std::int32_t free = GetDriveFreeSpace(static_cast<std::uint8_t>(AsciiUpper(drive) - 'A' + 1));
-  const std::string partialPath = ex.DestinationDirectory + "\\" + PartialTargetName;
-  pc::dos::DeleteFile(partialPath);
-  pc::dos::Handle handle = 0;
-  if (pc::dos::CreateFile(partialPath, 0, handle) != 0) {
+  source.Drive = ex.TargetPath.size() >= 2 && ex.TargetPath[1] == ':' ? ex.TargetPath[0] : GetCurrentDriveLetter();
+  source.FreeBytes = GetDriveFreeSpace(static_cast<std::uint8_t>(AsciiUpper(source.Drive) - 'A' + 1));
+  PartialTargetRecord partial;
+  if (!CreatePartialTarget(ex.DestinationDirectory, ex.TargetPath, partial)) {
     ReportMemberError(MessageText(181));
     ExitScript(false);
   }
-  PartialTarget partial(partialPath, handle);
-  WriteLogLine(ex.TargetPath);
-  ShowTargetPath(ex.TargetPath);
-
-  const std::uint32_t storedSize = GetMemberLong(i, FieldStoredSize);
-  const int result = positioned ? CopyMember(partial.Handle(), storedSize, method, free, drive) : CopyReadFailed;
-  const bool copied = result == 0;
-  if (copied) {
-    --QueueState.QueuedCount;
-    SystemValues.QueuedTotalSize -= static_cast<std::int64_t>(RoundedSize(i));
+  try {
+    ExpandIntoPartialTarget(i, source, partial);
+  } catch (...) {
+    // The run ends inside the member (Ctrl-X, a warning answered no, the keys run out). Clearing
+    // away can meet a critical error whose box ends the run once more, so it is done here and not
+    // in a destructor while the end unwinds.
+    if (!partial.InPlace) WriteLogErrorLine("User Aborted");
+    DiscardPartialTarget(partial, ex.TargetPath);
+    throw;
   }
-  if (MemberCopy.UserAborted) {
-    partial.Close();
-    WriteLogErrorLine("User Aborted");
-    return;
-  }
-  if (!copied) {
-    ReportMemberError(MessageText(114, {ex.TargetPath}));
-  } else {
-    // A member that gives other bytes than the directory says is damaged, CRC or not.
-    const bool crcWrong = (methodBits & CrcValid) && GetMemberWord(i, FieldCrc) != MemberCopy.RunningCrc;
-    if (crcWrong || MemberCopy.BytesWritten != GetMemberLong(i, FieldExpandedSize)) {
-      WriteLogErrorLine("CRC Error");
-      if (storedSize != 0) {
-        std::vector<std::string> lines = MessageTextLines(128);
-        for (const std::string& line : MessageTextLines(115, {ex.TargetPath})) lines.push_back(line);
-        PopupInAttentionColours attention;
-        if (!AskYesNo(-1, -1, "NONE", lines)) ExitScript(false);
-      }
-    }
-  }
-  ++ex.DoneCount;
-  DrawQueueProgress(ex.DoneCount, ex.TotalQueued);
-  if (!copied) return;
-  SetFileDateTime(partial.Handle(), GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime));
-  WriteLogLine(LogDateLine(GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime), GetMemberLong(i, FieldExpandedSize)));
-  if (!partial.Commit(ex.TargetPath)) {
-    ReportMemberError(MessageText(181));
-    ExitScript(false);
-  }
-  SetFileAttr(ex.TargetPath, GetMemberByte(i, FieldAttributes));
-  CriticalErrorState.CriticalErrorOccurred = 0;
 }
 
 }  // namespace

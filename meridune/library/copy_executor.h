@@ -1,6 +1,7 @@
 // The queued-file executor behind GetQuedFiles: every queued member, in directory order, is
-// switched to, given its destination directory, checked against an existing target, expanded,
-// checked by size and CRC, dated, logged and given its attributes. Afterwards the queue is empty.
+// switched to, given its destination directory, checked against an existing target, expanded
+// into a temporary file (partial_target.h), checked by size and CRC, dated, logged, put in the
+// target's place and given its attributes. Afterwards the queue is empty.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,10 +18,6 @@ struct ExecutorStateRecord {
   std::uint32_t MemberIndex = 0;  // the member being installed
 };
 extern ExecutorStateRecord ExecutorState;
-
-// Where a member is expanded before it takes its target's place: the target is never touched
-// until the new file is complete.
-inline constexpr const char* PartialTargetName = "~MERIDUN.TMP";
 
 void RunQueuedFiles();
 // 1 when the member with these queue flags is to be written over target (its attributes are then

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
@@ -21,6 +22,9 @@ void OpenInstallLog() {
     // The log goes into the installation directory, which a fresh installation has yet to make.
     if (!SystemValues.InstallationDirectory.empty()) MakeDirectoryPath(SystemValues.InstallationDirectory);
   }
+  // An installation directory that is a drive's root ends in a backslash already: the joined name
+  // would hold two, which DOS refuses.
+  CollapseBackslashes(name);
   pc::dos::Handle handle = 0;
   std::uint32_t end = 0;
   bool open = pc::dos::OpenFile(name, pc::dos::kOpenWrite, handle) == 0;

@@ -16,8 +16,9 @@ struct InstallLogRecord {
 extern InstallLogRecord InstallLog;
 
 // The log named by SetLogFileTo, or [InstallationDirectory]\LOGFILE (kept as the name for later
-// runs; that directory is made first), opened for appending with its "==========" line. A log
-// that cannot be opened is the warning of message 164, after which the run ends.
+// runs; that directory is made first), with its runs of backslashes collapsed, opened for
+// appending with its "==========" line. A log that cannot be opened is the warning of message 164,
+// after which the run ends.
 void OpenInstallLog();
 void WriteLogLine(std::string_view text);
 // Five blanks and the text; the log is closed afterwards.

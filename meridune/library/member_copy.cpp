@@ -25,7 +25,6 @@ namespace meridune {
 
 CopyBuffersRecord CopyBuffers;
 MemberCopyRecord MemberCopy;
-void (*AbandonCurrentTarget)() = [] {};
 
 namespace {
 
@@ -96,10 +95,8 @@ int CheckInterruptKey() {
   if (!RunSettings.AllowExit || Shows(kNoInterruption) || !pc::bios::KeyAvailable()) return 0;
   const std::uint16_t key = GetKey(1);
   if (key == kKeyCtrlX) {
-    if (ConfirmQuit()) {
-      AbandonCurrentTarget();
-      ExitScript(false);
-    }
+    // The executor clears the half-written target away as the run ends.
+    if (ConfirmQuit()) ExitScript(false);
     return 0;
   }
   PopupInAttentionColours attention;

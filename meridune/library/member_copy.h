@@ -46,7 +46,4 @@ int CheckInterruptKey();
 // Message 44 and the yes/no keys; 1 for yes.
 int ConfirmQuit();
 
-// Called when the user confirmed quitting in the middle of a member, before the run ends.
-extern void (*AbandonCurrentTarget)();
-
 }  // namespace meridune

@@ -72,7 +72,8 @@ class DirectoryKept {
 };
 
 // The file in start or below it: the directory's own entries first (a directory of that name is
-// no match), then each plain subdirectory, entered by its full path. The last match below wins.
+// no match), then each subdirectory (archive or read-only bits or not; the find passes over
+// hidden ones), entered by its full path. The last match below wins.
 bool SearchDirectoryTree(SearchState& s, const std::string& start) {
   // A directory that cannot be entered holds nothing to find.
   if (pc::dos::ChangeDirectory(start) != pc::dos::kOk) return false;
@@ -91,7 +92,7 @@ bool SearchDirectoryTree(SearchState& s, const std::string& start) {
   std::vector<std::string> subdirectories;
   for (std::uint16_t e = pc::dos::FindFirst("*.*", pc::dos::kAttrDirectory, found); e == 0;
        e = pc::dos::FindNext(found))
-    if (found.attributes == pc::dos::kAttrDirectory && !found.name.starts_with('.')) subdirectories.push_back(found.name);
+    if ((found.attributes & pc::dos::kAttrDirectory) && !found.name.starts_with('.')) subdirectories.push_back(found.name);
   const std::string parent = here.back() == '\\' ? here : here + "\\";
   for (const std::string& name : subdirectories) {
     SearchDirectoryTree(s, parent + name);

@@ -65,8 +65,8 @@ void RequireExamined() {
 
 void Rewind() { ExaminedTextFile.ReadPosition = 0; }
 
-// Up to 500 bytes at the read position.
-std::size_t Fetch(std::array<std::uint8_t, kLineBufferSize>& buffer) {
+// As many bytes at the read position as the buffer holds.
+std::size_t Fetch(std::span<std::uint8_t> buffer) {
   ExaminedTextFileRecord& f = ExaminedTextFile;
   if (f.InMemory) {
     if (f.ReadPosition >= f.MemoryCopy.size()) return 0;
@@ -217,18 +217,25 @@ void HandleForgetTextFile() { ForgetTextFile(); }
 
 const std::string* ReadExaminedLine() {
   ExaminedTextFileRecord& f = ExaminedTextFile;
-  std::array<std::uint8_t, kLineBufferSize> buffer{};
+  // The line's 500 bytes and one more: the line feed of a carriage return at the 500th byte.
+  std::array<std::uint8_t, kLineBufferSize + 1> buffer{};
   const std::size_t fetched = Fetch(buffer);
   if (fetched == 0) return nullptr;
   // A line holds at most 499 characters: its carriage return may be the 500th byte.
-  const auto bytes = std::span(buffer).first(fetched);
+  const auto bytes = std::span(buffer).first(std::min(fetched, kLineBufferSize));
   const auto cr = std::find(bytes.begin(), bytes.end(), '\r');
-  if (cr == bytes.end() && fetched == kLineBufferSize) Fail(kLineTooLongError);
-  const auto counts = bytes.first(std::min(fetched, kLineBufferSize - 1));
+  if (cr == bytes.end() && bytes.size() == kLineBufferSize) Fail(kLineTooLongError);
+  const auto counts = bytes.first(std::min(bytes.size(), kLineBufferSize - 1));
   // What follows a NUL is not part of the line, nor of the step to the next one.
   const auto end = std::find(counts.begin(), std::min(cr, counts.end()), '\0');
   f.LineBuffer.assign(counts.begin(), end);
-  f.ReadPosition += static_cast<std::uint32_t>(f.LineBuffer.size() + 2);
+  std::size_t step = f.LineBuffer.size() + 2;
+  if (cr != bytes.end() && end == cr) {
+    // Past the carriage return, and past the byte after it only when that is a line feed.
+    const auto after = static_cast<std::size_t>(cr - bytes.begin()) + 1;
+    step = after + (after < fetched && buffer[after] == '\n' ? 1 : 0);
+  }
+  f.ReadPosition += static_cast<std::uint32_t>(step);
   return &f.LineBuffer;
 }
 

@@ -36,7 +36,7 @@ void ExamineTextFile(std::string name);
 void ForgetTextFile();
 
 // The next line at ReadPosition, or null at the end of the file. A line runs to a carriage return;
-// the character after it is skipped. Script error 123 for 500 bytes without a carriage return.
+// a line feed after it is skipped. Script error 123 for 500 bytes without a carriage return.
 const std::string* ReadExaminedLine();
 // Line n (1-based) as read; empty when nothing is examined, n < 1 or the file is shorter.
 void GetExaminedLine(std::string& line, std::int64_t n);

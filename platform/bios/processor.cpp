@@ -58,6 +58,18 @@ CpuTraits Traits() {
 
 void ResetProcessor() { Cpu() = ProcessorState{}; }
 
+bool IsCpuName(std::string_view name) {
+  for (const CpuModel& m : kModels)
+    if (m.name == name) return true;
+  return false;
+}
+
+std::string CpuNames() {
+  std::string out;
+  for (const CpuModel& m : kModels) out += (out.empty() ? "" : ", ") + std::string(m.name);
+  return out;
+}
+
 uint16_t PushStackPointer(uint16_t sp) {
   return Traits().pushDecremented ? static_cast<uint16_t>(sp - 2) : sp;
 }

@@ -12,12 +12,17 @@
 //   cpu_alignment_check = true | false      EFLAGS bit 18 can be toggled (80486)
 //   fpu_control_word = "037F"                what FNSTCW stores after FNINIT (hex)
 #pragma once
+#include <string>
+#include <string_view>
 #include <cstdint>
 
 namespace pc::bios {
 
 // The flags registers as a real-mode program finds them. The model is read at every instruction.
 void ResetProcessor();
+// The names a machine file's [hardware] cpu takes, and all of them for a message.
+bool IsCpuName(std::string_view name);
+std::string CpuNames();
 
 // PUSH SP with SP = sp: the value the instruction stores on the stack.
 uint16_t PushStackPointer(uint16_t sp);

@@ -44,7 +44,7 @@ uint64_t HostSize(const Located& where) {
 
 uint16_t DeleteFile(std::string_view path) {
   Located where;
-  if (uint16_t e = Locate(path, true, where)) return e;
+  if (uint16_t e = Locate(path, Access::kWriteExisting, where)) return e;
   if (where.dos.device != Device::kNone || where.dos.parts.empty()) return Failed(kAccessDenied);
   if (!where.host.exists) return Failed(kFileNotFound);
   if (where.host.isDirectory) return Failed(kAccessDenied);
@@ -64,8 +64,8 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
   if (uint16_t e = ParseDosPath(to, b)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
   if (a.drive != b.drive) return Failed(kNotSameDevice);
   Located src, dst;
-  if (uint16_t e = Locate(from, true, src)) return e;
-  if (uint16_t e = Locate(to, true, dst)) return e;
+  if (uint16_t e = Locate(from, Access::kWriteExisting, src)) return e;
+  if (uint16_t e = Locate(to, Access::kRead, dst)) return e;
   if (src.dos.device != Device::kNone || src.dos.parts.empty()) return Failed(kAccessDenied);
   if (!src.host.exists) return Failed(kFileNotFound);
   if (dst.dos.device != Device::kNone || dst.dos.parts.empty() || dst.host.exists) {
@@ -91,7 +91,7 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
 uint16_t GetAttributes(std::string_view path, uint8_t& attributes) {
   attributes = 0;
   Located where;
-  if (uint16_t e = Locate(path, false, where)) return e;
+  if (uint16_t e = Locate(path, Access::kRead, where)) return e;
   if (where.dos.device != Device::kNone) return 0;
   if (where.dos.parts.empty()) return Failed(kFileNotFound);
   if (!where.host.exists) return Failed(kFileNotFound);
@@ -102,7 +102,7 @@ uint16_t GetAttributes(std::string_view path, uint8_t& attributes) {
 
 uint16_t SetAttributes(std::string_view path, uint8_t attributes) {
   Located where;
-  if (uint16_t e = Locate(path, true, where)) return e;
+  if (uint16_t e = Locate(path, Access::kWriteExisting, where)) return e;
   if (where.dos.device != Device::kNone || where.dos.parts.empty()) return Failed(kAccessDenied);
   if (!where.host.exists) return Failed(kFileNotFound);
   if (attributes & (kAttrVolume | kAttrDirectory)) {
@@ -116,7 +116,7 @@ uint16_t SetAttributes(std::string_view path, uint8_t attributes) {
 
 uint16_t MakeDirectory(std::string_view path) {
   Located where;
-  if (uint16_t e = Locate(path, true, where)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
+  if (uint16_t e = Locate(path, Access::kWriteMissing, where)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
   if (where.dos.device != Device::kNone || where.dos.parts.empty() || where.host.exists) {
     return Failed(kAccessDenied);
   }
@@ -132,7 +132,7 @@ uint16_t MakeDirectory(std::string_view path) {
 
 uint16_t RemoveDirectory(std::string_view path) {
   Located where;
-  if (uint16_t e = Locate(path, true, where)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
+  if (uint16_t e = Locate(path, Access::kWriteExisting, where)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
   if (where.dos.device != Device::kNone || !where.host.exists || !where.host.isDirectory) {
     return Failed(kPathNotFound);
   }
@@ -155,7 +155,7 @@ uint16_t RemoveDirectory(std::string_view path) {
 
 uint16_t ChangeDirectory(std::string_view path) {
   Located where;
-  if (uint16_t e = Locate(path, false, where)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
+  if (uint16_t e = Locate(path, Access::kRead, where)) return Failed(e == kFileNotFound ? uint16_t{kPathNotFound} : e);
   if (where.dos.device != Device::kNone || !where.host.exists || !where.host.isDirectory) {
     return Failed(kPathNotFound);
   }

@@ -12,6 +12,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_time.h"
+#include "platform/dos/drive_runtime.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/handles.h"
 
@@ -154,7 +155,7 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
   int slot = FreeSlot();
   if (slot < 0) return Failed(kTooManyOpenFiles);
   Located where;
-  if (uint16_t e = Locate(path, true, where)) return e;
+  if (uint16_t e = Locate(path, Access::kWrite, where)) return e;
   if (where.dos.device != Device::kNone) {
     if (mustBeNew) return Failed(kFileExists);
     return Install(DeviceRecord(where.dos.device, kOpenReadWrite), slot, handle);
@@ -182,6 +183,27 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
   return 0;
 }
 
+// The name on the disk now in the drive: its host path, or that of the directory of a device name.
+uint16_t LookUp(Located& where) {
+  DosPath lookup = where.dos;
+  if (lookup.device != Device::kNone) lookup.parts.pop_back();
+  if (uint16_t e = FindHostPath(where.rootFd, lookup, where.host)) return Failed(e);
+  if (where.dos.device != Device::kNone && !where.host.isDirectory) return Failed(kPathNotFound);
+  return 0;
+}
+
+// Whether the call will write, now that its name is found; a device name writes no disk.
+bool Writes(Access access, const Located& where) {
+  if (where.dos.device != Device::kNone) return false;
+  switch (access) {
+    case Access::kRead: return false;
+    case Access::kWrite: return true;
+    case Access::kWriteExisting: return where.host.exists;
+    case Access::kWriteMissing: return !where.host.exists;
+  }
+  return true;
+}
+
 // The critical error of a faulty file: retried as long as the handler says so, within limits.
 CriticalOutcome FileFault(const OpenFileRecord& r, bool write) {
   const auto* c = DriveConfigOf(Physical(r.drive));
@@ -195,16 +217,17 @@ CriticalOutcome FileFault(const OpenFileRecord& r, bool write) {
 
 }  // namespace
 
-uint16_t Locate(std::string_view text, bool write, Located& where, bool wildcards) {
+uint16_t Locate(std::string_view text, Access access, Located& where, bool wildcards) {
   if (uint16_t e = ParseDosPath(text, where.dos, wildcards)) return Failed(e);
   if (!DriveConfigOf(where.dos.drive)) return Failed(kPathNotFound);
-  if (uint16_t e = EnterDrive(where.dos.drive, write, where.rootFd)) return e;
-  DosPath lookup = where.dos;
-  if (lookup.device != Device::kNone) lookup.parts.pop_back();
-  if (uint16_t e = FindHostPath(where.rootFd, lookup, where.host)) return Failed(e);
-  if (where.dos.device != Device::kNone && !where.host.isDirectory) return Failed(kPathNotFound);
+  if (uint16_t e = EnterDrive(where.dos.drive, false, where.rootFd)) return e;
+  if (uint16_t e = LookUp(where)) return e;
   where.key = JoinParts(where.dos.parts);
-  return 0;
+  if (!Writes(access, where)) return 0;
+  const pc::machine::DiskConfig* disk = CurrentDisk(where.dos.drive);
+  if (uint16_t e = EnterDrive(where.dos.drive, true, where.rootFd)) return e;
+  // Another disk put in at the write-protect box is looked at afresh.
+  return CurrentDisk(where.dos.drive) == disk ? 0 : LookUp(where);
 }
 
 void ResetHandles() { Handles().slots.clear(); }
@@ -217,7 +240,7 @@ uint16_t OpenFile(std::string_view path, uint8_t accessMode, Handle& handle) {
   int slot = FreeSlot();
   if (slot < 0) return Failed(kTooManyOpenFiles);
   Located where;
-  if (uint16_t e = Locate(path, false, where)) return e;
+  if (uint16_t e = Locate(path, Access::kRead, where)) return e;
   if (where.dos.device != Device::kNone) {
     return Install(DeviceRecord(where.dos.device, access), slot, handle);
   }

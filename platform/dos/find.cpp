@@ -55,7 +55,7 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
 uint16_t FindFirst(std::string_view pattern, uint8_t attributeMask, FindData& found) {
   found = FindData{};
   Located where;
-  if (uint16_t e = Locate(pattern, false, where, true)) {
+  if (uint16_t e = Locate(pattern, Access::kRead, where, true)) {
     return e == kFileNotFound ? Failed(kNoMoreFiles) : e;
   }
   auto snapshot = std::make_shared<Snapshot>();

@@ -10,6 +10,7 @@
 #include "platform/bios/speaker.h"
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"
+#include "platform/front/console_text.h"
 #include "platform/front/disk_change.h"
 #include "platform/front/key_script.h"
 #include "platform/front/screen_dump.h"
@@ -33,6 +34,7 @@ struct FrontState {
   KeyScript script;
   std::unique_ptr<std::FILE, FileCloser> transcript;
   int waits = 0;
+  ConsoleTextFilter consoleText;
 };
 
 FrontState& Front() {
@@ -52,11 +54,11 @@ void Warn(const std::string& message) {
     ShowTerminalNotice(message);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  PrintHostMessage(message);
 }
 
 [[noreturn]] void FailStart(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  PrintHostMessage(message);
   StopFrontEnd();
   pc::EndProgram(kExitFrontEndFailed);
 }
@@ -69,7 +71,8 @@ void Warn(const std::string& message) {
   TranscriptWrite(message + "\n");
   if (f.terminal) StopTerminal();
   f.terminal = false;
-  std::fprintf(stderr, "%s\n%s", message.c_str(), DumpScreen(false).c_str());
+  PrintHostMessage(message);
+  std::fputs(DumpScreen(false).c_str(), stderr);
   std::fflush(stderr);
   pc::EndProgram(bios::kExitKeysRanOut);
 }
@@ -121,6 +124,11 @@ void LogDiskChange(const DiskChange& change, const std::string& error) {
 
 }  // namespace
 
+void PrintHostMessage(const std::string& message) {
+  const std::string& name = Front().options.programName;
+  std::fprintf(stderr, "%s%s\n", name.empty() ? "" : (name + ": ").c_str(), message.c_str());
+}
+
 void StartFrontEnd(const FrontOptions& options) {
   FrontState& f = Front();
   if (f.started) StopFrontEnd();
@@ -164,10 +172,20 @@ void StartFrontEnd(const FrontOptions& options) {
   // A run without a person at the keyboard keeps virtual time.
   bios::StartClock(f.terminal && !f.haveScript);
 
-  if (f.terminal)
-    pc::dos::SetConsoleSink(TerminalConsoleSink);
-  else
+  if (options.consoleToParent) {
     pc::dos::SetConsoleSink({});
+  } else {
+    // The user's terminal or log gets text, never the control bytes the PC's console is sent.
+    pc::dos::SetConsoleSink([](std::string_view bytes) {
+      std::string text = Front().consoleText.Feed(bytes);
+      if (Front().terminal) {
+        TerminalConsoleSink(text);
+        return;
+      }
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    });
+  }
   bios::SetKeySource(bios::KeySource{WaitForKey, PollKeys});
   bios::SetSpeakerHook(LogSpeakerEvent);
   SetDiskChangeObserver(LogDiskChange);

@@ -1,7 +1,8 @@
 // The front end that shows the emulated screen and supplies keys: a terminal, or none (headless).
 //
 // --screen terminal draws the PC screen in the terminal (ncursesw) and reads keys from it;
-// --screen none draws nothing and copies console output to standard output byte for byte.
+// --screen none draws nothing and passes console output to standard output as text
+// (console_text.h); a child program's goes to its parent byte for byte.
 // --keys FILE takes the keys from a key script (key_script.h) instead of the terminal.
 // --transcript FILE writes the screen (screen_dump.h) at every key wait and at the end of the run,
 // with speaker events and disk changes in between.
@@ -27,6 +28,8 @@ struct FrontOptions {
   std::string keyScript;  // --keys FILE
   std::string transcript;  // --transcript FILE
   bool transcriptAttributes = false;  // the attribute plane in the transcript as well
+  bool consoleToParent = false;  // a child: standard output is the parent's console, bytes as they are
+  std::string programName;  // what the front end's messages on standard error begin with
 };
 
 // Called by RunDosProgram around the program's DOS main. StartFrontEnd puts up the machine's DOS
@@ -35,6 +38,8 @@ struct FrontOptions {
 // terminal back; it is safe to call more than once.
 void StartFrontEnd(const FrontOptions& options);
 void StopFrontEnd();
+// A message of the host's on standard error, after the program's name ("meridune: ...").
+void PrintHostMessage(const std::string& message);
 
 // Around a child program that uses the terminal itself: the terminal is put back as the user had
 // it, then taken again and repainted in full.

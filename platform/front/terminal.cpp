@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <deque>
 
 #include "platform/bios/cp437.h"
 #include "platform/bios/keyboard.h"
@@ -31,6 +32,7 @@ namespace {
 namespace bios = pc::bios;
 
 constexpr auto kPollPaintInterval = std::chrono::milliseconds(33);  // at most 30 frames a second
+constexpr size_t kMostHeldKeys = 1024;  // a long paste; more keys than this are dropped with a beep
 constexpr std::array<int, 10> kSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                           SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGPIPE};
 
@@ -49,6 +51,11 @@ struct TerminalState {
   uint64_t pendingStamp = 0;
   bool manyColours = false;
   std::array<bool, 257> pairReady{};
+  // Keys that came together while the program waited (a paste, fast typing): one is typed, the
+  // rest are held here and typed one at each following wait, so that the flush a box does before
+  // it reads drops none of them. Keys typed while the program is busy go to the BIOS as they come.
+  bool waiting = false;
+  std::deque<uint16_t> heldKeys;
 };
 
 TerminalState& Term() {
@@ -133,6 +140,14 @@ void DrawCell(int row, int column, uint16_t cell, bool mono, bool blinkMode) {
   mvadd_wch(row, column, &cc);
 }
 
+// The longest of the texts (longest first) that fits in the terminal's width.
+std::string Fitting(std::initializer_list<std::string> texts) {
+  int columns = getmaxx(stdscr);
+  for (const std::string& text : texts)
+    if (static_cast<int>(text.size()) <= columns) return text;
+  return *(texts.end() - 1);
+}
+
 void PutBottomLine(const std::string& text) {
   int lines = 0, columns = 0;
   getmaxyx(stdscr, lines, columns);
@@ -144,11 +159,30 @@ void PutBottomLine(const std::string& text) {
 
 void TypeTerminalKey(wint_t key, bool isFunctionKey);
 
+// A key word from the terminal, typed now or held (see heldKeys). Break keys never wait.
+void Deliver(uint16_t word) {
+  TerminalState& t = Term();
+  bool breakKey = word == bios::kCtrlCWord || word == bios::kCtrlBreakWord;
+  bool hold = !breakKey && (!t.heldKeys.empty() || (t.waiting && bios::TypeAheadCount() > 0));
+  if (!hold) {
+    bios::TypeKey(word);
+  } else if (t.heldKeys.size() < kMostHeldKeys) {
+    t.heldKeys.push_back(word);
+  } else {
+    beep();
+  }
+}
+
+// The host's own prompt on the terminal's last line: below the PC screen when the terminal has
+// the room, else over its last row, which is drawn again afterwards.
 void AskDiskChange() {
   TerminalState& t = Term();
   std::string answer;
+  const std::string prompt = Fitting({"Change disk (drive and disk number, 0 ejects; Esc cancels): ",
+                                      "Change disk (A 2; 0 ejects; Esc cancels): ", "Disk: "});
+  curs_set(1);
   for (;;) {
-    PutBottomLine("Change disk (drive and disk number, 0 ejects; Esc cancels): " + answer);
+    PutBottomLine(prompt + answer);
     refresh();
     timeout(-1);
     wint_t key = 0;
@@ -156,6 +190,7 @@ void AskDiskChange() {
     if (kind == ERR) continue;
     if (kind == OK && key == 27) {
       t.notice.clear();
+      t.paintedGeneration = ~0ull;
       return;
     }
     if ((kind == OK && (key == '\r' || key == '\n')) || (kind == KEY_CODE_YES && key == KEY_ENTER)) break;
@@ -207,7 +242,7 @@ void TypeTerminalKey(wint_t key, bool isFunctionKey) {
       return;
     }
     for (const CursesKey& named : kCursesKeys)
-      if (static_cast<int>(key) == named.code) bios::TypeKey(*KeyWordForName(named.name));
+      if (static_cast<int>(key) == named.code) Deliver(*KeyWordForName(named.name));
     return;
   }
   if (key == 0x1D) {  // Ctrl-]: the host's disk prompt, never seen by the program
@@ -219,24 +254,24 @@ void TypeTerminalKey(wint_t key, bool isFunctionKey) {
     timeout(0);
     int kind = get_wch(&next);
     if (kind == OK && next < 0x80 && std::isalpha(static_cast<int>(next))) {
-      bios::TypeKey(AltLetterWord(static_cast<char>(next)));
+      Deliver(AltLetterWord(static_cast<char>(next)));
       return;
     }
     if (kind == OK) unget_wch(next);
     if (kind == KEY_CODE_YES) ungetch(static_cast<int>(next));
-    bios::TypeKey(0x011B);
+    Deliver(0x011B);
     return;
   }
   if (key == 0x7F) {
-    bios::TypeKey(0x0E08);
+    Deliver(0x0E08);
     return;
   }
   if (key < 0x80) {
-    bios::TypeKey(KeyWordForChar(static_cast<uint8_t>(key)));
+    Deliver(KeyWordForChar(static_cast<uint8_t>(key)));
     return;
   }
   uint8_t byte = 0;
-  if (bios::UnicodeToCp437(static_cast<char32_t>(key), &byte)) bios::TypeKey(byte);
+  if (bios::UnicodeToCp437(static_cast<char32_t>(key), &byte)) Deliver(byte);
 }
 
 // Reads keys for at most waitMs (0: only what is there already).
@@ -327,8 +362,10 @@ void PaintTerminal(bool force) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) DrawCell(r, c, v.cells[r * bios::kColumns + c], mono, v.blink);
   if (small && lines > 0) {
-    PutBottomLine("Terminal " + std::to_string(columns) + "x" + std::to_string(lines) +
-                  " is smaller than the PC screen (80x25): the view is clipped");
+    std::string size = std::to_string(columns) + "x" + std::to_string(lines);
+    PutBottomLine(Fitting({"Terminal " + size + " is smaller than the PC screen (80x25): the view is clipped",
+                           "Terminal " + size + " is smaller than the PC screen (80x25)",
+                           "Terminal " + size + " < PC screen 80x25", size + " < 80x25"}));
   } else if (!t.notice.empty()) {
     PutBottomLine(t.notice);
   }
@@ -344,9 +381,20 @@ void TerminalWaitForKey() {
   PaintTerminal(true);
   if (!Term().screenUp) {
     StopTerminal();
-    std::fprintf(stderr, "the terminal could not be set up for the PC screen\n");
+    PrintHostMessage("the terminal could not be set up for the PC screen");
     pc::EndProgram(kExitFrontEndFailed);
   }
+  TerminalState& t = Term();
+  if (!t.heldKeys.empty()) {  // the next of the keys that came together at an earlier wait
+    uint16_t word = t.heldKeys.front();
+    t.heldKeys.pop_front();
+    bios::TypeKey(word);
+    return;
+  }
+  struct Waiting {
+    Waiting() { Term().waiting = true; }
+    ~Waiting() { Term().waiting = false; }
+  } waiting;
   while (bios::TypeAheadCount() == 0) {
     ReadKeys(100);
     PaintTerminal(false);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <toml++/toml.h>
 
 #include "platform/dos/country.h"
+#include "platform/machine/machine_keys.h"
 #include "platform/machine/settings.h"
 
 namespace pc::machine {
@@ -16,6 +20,14 @@ namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 8> kKindNames = {
     "floppy", "fixed", "ram", "bernoulli", "cdrom", "network", "subst", "noioctl"};
+
+// The kind words of a drive, for messages; --drive takes the media word "removable" as well.
+std::string KindWords(bool withRemovable) {
+  std::string out;
+  for (std::string_view k : kKindNames) out += (out.empty() ? "" : ", ") + std::string(k);
+  if (withRemovable) out += ", removable";
+  return out;
+}
 
 struct FormatName {
   std::string_view name;
@@ -78,6 +90,10 @@ std::vector<std::pair<std::string, const toml::node*>> InFileOrder(const toml::t
 struct Reader {
   fs::path base;
   std::string error;
+  int line = 0;  // of the key being read, for the message
+  int bootDriveLine = 0, currentDriveLine = 0;
+
+  void At(const toml::node& n) { line = static_cast<int>(n.source().begin.line); }
 
   bool Fail(std::string_view where, std::string_view what) {
     error = std::string(where) + ": " + std::string(what);
@@ -85,15 +101,33 @@ struct Reader {
   }
 
   bool Text(const toml::node& n, std::string_view where, std::string& out) {
-    if (auto s = n.value<std::string>()) {
+    if (auto s = n.value_exact<std::string>()) {
       out = *s;
       return true;
     }
-    if (auto i = n.value_exact<int64_t>()) {
-      out = std::to_string(*i);
-      return true;
+    return Fail(where, "expected a text in quotes");
+  }
+
+  // A key of the known-keys table: checked, and its text for Setting().
+  bool Known(const toml::node& n, const KnownKey& k, std::string_view where, std::string& text) {
+    text.clear();
+    if (!ValueFits(n, k.value, text)) return Fail(where, "expected " + KeyValueWanted(k.value));
+    if (text.empty()) text = ValueText(n);
+    return true;
+  }
+
+  // Every key of a section from the known-keys table.
+  bool KnownSection(std::string_view section, const toml::table& t, std::vector<RawSetting>& settings) {
+    for (const auto& [key, v] : InFileOrder(t)) {
+      At(*v);
+      std::string where = "[" + std::string(section) + "] " + key;
+      const KnownKey* k = FindKnownKey(section, key);
+      if (!k) return Fail(where, UnknownKeyText(section, key));
+      std::string text;
+      if (!Known(*v, *k, where, text)) return false;
+      settings.push_back({std::string(section), key, text});
     }
-    return Fail(where, "expected a text");
+    return true;
   }
 
   bool Flag(const toml::node& n, std::string_view where, bool& out) {
@@ -120,6 +154,10 @@ struct Reader {
 
   bool Version(const toml::node& n, DosConfig& dos) {
     std::string text;
+    constexpr std::string_view kWanted =
+        "expected \"major.minor\" such as \"3.30\" or \"5.00\": DOS 2.00 to 8.00, or 10.00 to 20.99 "
+        "for an OS/2 compatibility box";
+    if (n.is_integer()) return Fail("[dos] version", kWanted);
     if (auto f = n.value_exact<double>()) {
       std::ostringstream out;
       out.precision(2);
@@ -135,9 +173,13 @@ struct Reader {
     auto r1 = std::from_chars(major.data(), major.data() + major.size(), ma);
     auto r2 = std::from_chars(minor.data(), minor.data() + minor.size(), mi);
     if (major.empty() || minor.empty() || r1.ptr != major.data() + major.size() ||
-        r2.ptr != minor.data() + minor.size() || ma > 255 || mi > 255) {
-      return Fail("[dos] version", "expected major.minor such as 3.30 or 5.00");
+        r2.ptr != minor.data() + minor.size() || minor.size() > 2) {
+      return Fail("[dos] version", kWanted);
     }
+    // DOS went from 2 to 8; an OS/2 box reports its own major version times ten.
+    bool realDos = ma >= 2 && ma <= 8 && (ma < 8 || mi == 0);
+    bool os2 = ma >= 10 && ma <= 20;
+    if (!realDos && !os2) return Fail("[dos] version", kWanted);
     dos.major = static_cast<uint8_t>(ma);
     dos.minor = static_cast<uint8_t>(minor.size() == 1 ? mi * 10 : mi);  // "3.1" is 3.10
     return true;
@@ -152,9 +194,10 @@ struct Reader {
     return true;
   }
 
-  bool Dos(const toml::table& t, DosConfig& dos) {
-    for (const auto& [k, v] : t) {
-      std::string key(k.str());
+  bool Dos(const toml::table& t, DosConfig& dos, std::vector<RawSetting>& settings) {
+    for (const auto& [key, node] : InFileOrder(t)) {
+      const toml::node& v = *node;
+      At(v);
       std::string where = "[dos] " + key;
       uint64_t n = 0;
       bool ok = true;
@@ -162,8 +205,10 @@ struct Reader {
         ok = Version(v, dos);
       } else if (key == "boot_drive") {
         ok = Letter(v, where, dos.bootDrive);
+        bootDriveLine = line;
       } else if (key == "current_drive") {
         ok = Letter(v, where, dos.currentDrive);
+        currentDriveLine = line;
       } else if (key == "lastdrive") {
         ok = Letter(v, where, dos.lastDrive);
       } else if (key == "country") {
@@ -174,8 +219,16 @@ struct Reader {
       } else if (key == "files") {
         ok = Count(v, where, n) && ((n >= 8 && n <= 255) || Fail(where, "expected 8 to 255"));
         dos.files = static_cast<uint16_t>(n);
+      } else if (const KnownKey* k = FindKnownKey("dos", key)) {
+        std::string text;
+        ok = Known(v, *k, where, text);
+        settings.push_back({"dos", key, text});
+        continue;
+      } else {
+        ok = Fail(where, UnknownKeyText("dos", key));
       }
       if (!ok) return false;
+      settings.push_back({"dos", key, ValueText(v)});
     }
     return true;
   }
@@ -240,8 +293,9 @@ struct Reader {
     std::vector<DiskConfig> disks;
     std::optional<int> inserted;
     bool writeProtected = false;
-    for (const auto& [k, v] : t) {
-      std::string key(k.str());
+    for (const auto& [key, node] : InFileOrder(t)) {
+      const toml::node& v = *node;
+      At(v);
       std::string at = where + " " + key;
       std::string s;
       uint64_t n = 0;
@@ -249,7 +303,7 @@ struct Reader {
       if (key == "kind") {
         ok = Text(v, at, s);
         auto kind = ParseDriveKind(s);
-        if (ok && !kind) ok = Fail(at, "unknown drive kind " + s);
+        if (ok && !kind) ok = Fail(at, "unknown drive kind " + s + "; the kinds are " + KindWords(false));
         if (ok) d.kind = *kind, kindGiven = true;
       } else if (key == "media") {
         ok = Text(v, at, s);
@@ -314,6 +368,8 @@ struct Reader {
         char target = 0;
         ok = Letter(v, at, target);
         d.substOf = std::string(1, target);
+      } else {
+        ok = Fail(at, UnknownKeyText("drive", key));
       }
       if (!ok) return false;
     }
@@ -373,6 +429,10 @@ bool IsRemovableKind(DriveKind kind) {
 }
 
 bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string& error) {
+  if (std::ifstream probe(path); !probe) {
+    error = path + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
   toml::table doc;
   try {  // the only place the TOML library can throw; its error becomes our one-line message
     doc = toml::parse_file(path);
@@ -389,36 +449,68 @@ bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string
   config.environment.clear();
 
   auto fail = [&] {
-    error = path + ": " + reader.error;
+    error = path + ":" + std::to_string(reader.line) + ": " + reader.error;
     return false;
   };
+  auto textSection = [&](const std::string& section, const toml::table& t,
+                         std::vector<std::pair<std::string, std::string>>& out) {
+    for (const auto& [k, v] : InFileOrder(t)) {
+      reader.At(*v);
+      std::string value;
+      if (!reader.Text(*v, "[" + section + "] " + k, value)) return false;
+      out.emplace_back(k, value);
+      config.settings.push_back({section, k, value});
+    }
+    return true;
+  };
+  static constexpr std::string_view kSections[] = {"dos", "environment", "hardware", "clock", "ioctl",
+                                                    "drive", "programs", "program_memory"};
   for (const auto& [section, node] : InFileOrder(doc)) {
+    reader.At(*node);
     const toml::table* t = node->as_table();
     if (!t) {
-      error = path + ": " + section + " must be a section";
-      return false;
+      reader.error = section + " is a key outside every section";
+      return fail();
     }
     if (section == "dos") {
-      if (!reader.Dos(*t, config.dos)) return fail();
+      if (!reader.Dos(*t, config.dos, config.settings)) return fail();
     } else if (section == "environment") {
-      for (const auto& [k, v] : InFileOrder(*t)) {
-        std::string value;
-        if (!reader.Text(*v, "[environment] " + k, value)) return fail();
-        config.environment.emplace_back(k, value);
-      }
+      if (!textSection(section, *t, config.environment)) return fail();
     } else if (section == "programs") {
+      if (!textSection(section, *t, config.programs)) return fail();
+    } else if (section == "program_memory") {
+      // DOS program name -> the paragraphs it needs to load.
+      static constexpr KnownKey kParagraphs{"program_memory", "", KeyValue::kNumber};
       for (const auto& [k, v] : InFileOrder(*t)) {
+        reader.At(*v);
         std::string value;
-        if (!reader.Text(*v, "[programs] " + k, value)) return fail();
-        config.programs.emplace_back(k, value);
+        if (!reader.Known(*v, kParagraphs, "[program_memory] " + k, value)) return fail();
+        config.settings.push_back({section, k, value});
+      }
+    } else if (section == "hardware" || section == "clock") {
+      if (!reader.KnownSection(section, *t, config.settings)) return fail();
+    } else if (section == "ioctl") {
+      // X_NNNN: the answer of drive X to IOCTL function NNNN (hexadecimal).
+      for (const auto& [k, v] : InFileOrder(*t)) {
+        reader.At(*v);
+        bool keyOk = k.size() == 6 && DriveLetter(k.substr(0, 1)) && k[1] == '_' &&
+                     std::all_of(k.begin() + 2, k.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+        std::string value;
+        if (!keyOk) {
+          reader.error = "[ioctl] " + k + ": expected a key such as E_4409 (drive letter, _, IOCTL function)";
+          return fail();
+        }
+        if (!reader.Text(*v, "[ioctl] " + k, value)) return fail();
+        config.settings.push_back({section, k, value});
       }
     } else if (section == "drive") {
       for (const auto& [k, v] : InFileOrder(*t)) {
+        reader.At(*v);
         auto letter = DriveLetter(k);
         const toml::table* dt = v->as_table();
         if (!letter || !dt) {
-          error = path + ": [drive." + k + "] is not a drive letter section";
-          return false;
+          reader.error = "[drive." + k + "] is not a drive letter section";
+          return fail();
         }
         DriveConfig d;
         if (!reader.Drive(*letter, *dt, d)) return fail();
@@ -427,11 +519,26 @@ bool ReadMachineFile(const std::string& path, MachineConfig& config, std::string
           config.settings.push_back({"drive." + std::string(1, *letter), dk, ValueText(*dv)});
         }
       }
-      continue;
+    } else {
+      std::string_view near = NearestName(section, kSections);
+      reader.error = "[" + section + "]: unknown section; " +
+                     (near.empty() ? std::string("the sections are dos, environment, hardware, clock, ioctl, drive.X, "
+                                               "programs, program_memory")
+                                   : "did you mean [" + std::string(near) + "]?");
+      return fail();
     }
-    for (const auto& [k, v] : InFileOrder(*t)) {
-      config.settings.push_back({section, k, ValueText(*v)});
-    }
+  }
+  // The DOS starts from drives the machine has.
+  for (auto [letter, line, key] : {std::tuple{config.dos.bootDrive, reader.bootDriveLine, "boot_drive"},
+                                   std::tuple{config.dos.currentDrive, reader.currentDriveLine, "current_drive"}}) {
+    if (line == 0 || config.drives[letter - 'A']) continue;
+    std::string known;
+    for (int i = 0; i < 26; ++i)
+      if (config.drives[i]) known += (known.empty() ? "" : ", ") + std::string(1, static_cast<char>('A' + i));
+    reader.line = line;
+    reader.error = std::string("[dos] ") + key + ": the machine has no drive " + letter + ":" +
+                   (known.empty() ? std::string(" (it has no drives)") : " (its drives: " + known + ")");
+    return fail();
   }
   for (int i = 0; i < 26; ++i) {
     const auto& d = config.drives[i];
@@ -450,7 +557,7 @@ bool ParseDriveWord(std::string_view word, char& letter, DriveConfig& drive, std
   auto eq = word.find('=');
   auto l = eq == std::string_view::npos ? std::nullopt : DriveLetter(word.substr(0, eq));
   if (!l) {
-    error = "--drive wants X=DIR[,KIND], not " + std::string(word);
+    error = "--drive wants X=DIR[,KIND] (KIND: " + KindWords(true) + "), not " + std::string(word);
     return false;
   }
   letter = *l;
@@ -463,9 +570,11 @@ bool ParseDriveWord(std::string_view word, char& letter, DriveConfig& drive, std
   drive = DriveConfig{};
   drive.kind = (letter == 'A' || letter == 'B') ? DriveKind::kFloppy : DriveKind::kFixed;
   if (!kindName.empty()) {
-    auto kind = ParseDriveKind(kindName);
+    // The machine file's words: a kind, or the media word "removable" (a floppy drive).
+    auto kind = Lower(kindName) == "removable" ? std::optional(DriveKind::kFloppy) : ParseDriveKind(kindName);
     if (!kind) {
-      error = "--drive " + std::string(word) + ": unknown drive kind " + std::string(kindName);
+      error = "--drive " + std::string(word) + ": unknown drive kind " + std::string(kindName) +
+              "; the kinds are " + KindWords(true);
       return false;
     }
     drive.kind = *kind;

@@ -86,8 +86,10 @@ bool SetProfileString(std::string& text, std::string_view section, std::string_v
   if (section.empty() || key.empty()) return false;
   while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
 
-  // A Ctrl-Z at the very end marks the end of a DOS text; anything added must come before it.
-  if (!text.empty() && text.back() == '\x1a') text.pop_back();
+  // A Ctrl-Z at the very end marks the end of a DOS text: an edit goes before it and drops it; a
+  // write that changes nothing leaves it.
+  const bool endMark = !text.empty() && text.back() == '\x1a';
+  if (endMark) text.pop_back();
 
   std::string_view all = text;
   std::vector<TextLine> lines = SplitLines(all);
@@ -120,6 +122,10 @@ bool SetProfileString(std::string& text, std::string_view section, std::string_v
     if (!IsBlankLine(line)) lastNonBlank = i;
     std::optional<size_t> equals = KeyEquals(line);
     if (!equals || !SameName(Trim(line.substr(0, *equals)), key)) continue;
+    if (line.substr(*equals + 1) == value) {
+      if (endMark) text += '\x1a';
+      return true;
+    }
     size_t valueStart = lines[i].start + *equals + 1;
     std::string replaced(value);
     replaced += "\r\n";

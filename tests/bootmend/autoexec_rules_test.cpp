@@ -219,6 +219,35 @@ TEST(AutoexecRules, CacheChoice) {
   }
 }
 
+TEST(AutoexecRules, SmartdrvEntryNamesTheCacheLineWritten) {
+  const struct {
+    const char* name;
+    const char* options;
+    std::string winSmart;  // as the first pass found it
+    std::string line;
+    std::string changeList;
+  } cases[] = {
+      {"the head keeps the line", "", "C:\\DOS\\SMARTDRV.EXE\n", "C:\\DOS\\SMARTDRV.EXE\n", ""},
+      {"the head keeps the line over DOS 6's path", "6", "C:\\WINDOWS\\SMARTDRV.EXE 2048\n",
+       "C:\\WINDOWS\\SMARTDRV.EXE 2048\n", ""},
+      {"an earlier line gives way to the last", "", "C:\\WINDOWS\\SMARTDRV.EXE\n", "C:\\DOS\\SMARTDRV.EXE 1024\n",
+       Changed("C:\\DOS\\SMARTDRV.EXE 1024\n", "C:\\WINDOWS\\SMARTDRV.EXE\n")},
+      {"PC-Cache chosen", "P", "C:\\DOS\\SMARTDRV.EXE\n", "C:\\DOS\\SMARTDRV.EXE\n",
+       Changed("C:\\DOS\\SMARTDRV.EXE\n", kPcCache + "\n")},
+  };
+  for (const auto& c : cases) {
+    AutoexecFacts facts;
+    facts.dosSmartdrvExists = true;
+    AutoexecScan scan;
+    scan.winSmart = c.winSmart;
+    AutoexecFlags flags;
+    MemoryWriter writer;
+    AutoexecLine(MakeOptions(c.options), facts, scan, flags, c.line, writer);
+    EXPECT_EQ(writer.changeList, c.changeList) << c.name;
+    EXPECT_TRUE(flags.bSmart) << c.name;
+  }
+}
+
 TEST(AutoexecRules, HeadLinesEndEvenWhenTheirSourceDidNot) {
   AutoexecScan scan;
   scan.winSmart = "C:\\DOS\\SMARTDRV.EXE";

@@ -138,6 +138,61 @@ TEST_F(TmuxTerminal, SmallTerminalGetsAClippedViewAndANotice) {
   WaitForPane("EXIT=1");
 }
 
+// The notice is whole on the last line, in the words that fit the width.
+TEST_F(TmuxTerminal, SmallTerminalNoticeFitsTheWidth) {
+  const struct {
+    int width;
+    const char* notice;
+  } cases[] = {{60, "Terminal 60x20 is smaller than the PC screen (80x25)\n"},
+               {40, "Terminal 40x20 < PC screen 80x25\n"},
+               {20, "20x20 < 80x25\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    StartDemo(c.width, 20);
+    std::string pane = WaitForPane("x20 ");
+    size_t last = pane.rfind('\n', pane.size() - 2);
+    EXPECT_EQ(pane.substr(last + 1), c.notice) << pane;
+    Shell(Tmux("kill-server") + " 2>/dev/null");
+  }
+}
+
+// Keys that come together while the program waits (a paste, tmux send-keys abc) all arrive, in
+// order, although the program drops the keys typed ahead before each read.
+TEST_F(TmuxTerminal, KeysTypedTogetherAreKept) {
+  StartDemo(80, 25);
+  WaitForPane("Blue box");
+  Shell(Tmux("send-keys abc"));
+  WaitForPane("Key 3: 0063");
+  Shell(Tmux("send-keys Down x Escape"));
+  std::string after = WaitForPane("EXIT=");
+  EXPECT_NE(after.find("EXIT=6"), std::string::npos) << after;
+}
+
+// The disk prompt is the host's line: below the PC screen when the terminal has a line to spare,
+// over the PC's last row (drawn again afterwards) when not; the cursor shows while it is typed.
+TEST_F(TmuxTerminal, DiskPromptLeavesThePcScreenAlone) {
+  StartDemo(80, 26);
+  WaitForPane("last row");
+  Shell(Tmux("send-keys C-]"));
+  std::string pane = WaitForPane("Change disk");
+  EXPECT_EQ(Shell(Tmux("display -p '#{cursor_flag},#{cursor_y}'")), "1,25\n");
+  EXPECT_NE(pane.find("last row"), std::string::npos) << pane;
+  Shell(Tmux("send-keys Escape"));
+  Shell(Tmux("kill-server") + " 2>/dev/null");
+
+  StartDemo(80, 25);
+  WaitForPane("last row");
+  Shell(Tmux("send-keys C-]"));
+  pane = WaitForPane("Change disk");
+  EXPECT_EQ(Shell(Tmux("display -p '#{cursor_flag},#{cursor_y}'")), "1,24\n");
+  Shell(Tmux("send-keys Escape"));
+  pane = WaitForPane("last row");
+  EXPECT_EQ(pane.find("Change disk"), std::string::npos) << pane;
+  EXPECT_EQ(Shell(Tmux("display -p '#{cursor_flag},#{cursor_y}'")), "1,10\n");  // the PC's cursor again
+  Shell(Tmux("send-keys Escape"));
+  WaitForPane("EXIT=1");
+}
+
 TEST_F(TmuxTerminal, SigtermPutsTheTerminalBack) {
   StartDemo(80, 25);
   WaitForPane("Blue box");

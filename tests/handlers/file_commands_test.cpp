@@ -1,4 +1,4 @@
-// The directory and file commands, GoToXY, OpenCopyWindow, the installation choice's front ends
+// The directory and file commands, GoToXY, the copy window's two commands, the installation choice's front ends
 // and the commands the engine refuses.
 #include <gtest/gtest.h>
 
@@ -72,6 +72,14 @@ TEST_F(FileCommands, GoToXY) {
   };
   for (const auto& [line, error] : errors) EXPECT_EQ(RunToEnd({line}), error) << line;
   CenterEnabled = 0;
+}
+
+TEST_F(FileCommands, CopyWindowOpensAndCloses) {
+  const int before = WindowStack.Depth;
+  EXPECT_EQ(RunToEnd({"OpenCopyWindow"}), "");
+  EXPECT_EQ(WindowStack.Depth, before + 1);
+  EXPECT_EQ(RunToEnd({"CloseCopyWindow"}), "");
+  EXPECT_EQ(WindowStack.Depth, before);
 }
 
 TEST_F(FileCommands, RefusedCommands) {

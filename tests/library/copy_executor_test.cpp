@@ -109,7 +109,7 @@ TEST_F(ExecutorTest, EveryMethodInstallsWithItsDateAttributesAndLog) {
   EXPECT_EQ(Installed("APP/DATA/PACK10.DAT"), Noise(20000, 5));
   EXPECT_EQ(Installed("APP/EMPTY.DAT"), "");
   EXPECT_EQ(Installed("TOOLS/NOCRC.TXT"), Text(100));
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_EQ(AttributesOf("C:\\APP\\PACK11.EXE"), 0x21);
   EXPECT_EQ(AttributesOf("C:\\APP\\STORED.TXT"), 0x20);
   EXPECT_EQ(StampOf("C:\\APP\\PACK11.EXE").Date, 0x2A5C);
@@ -207,10 +207,9 @@ TEST_F(ExecutorTest, BackUpKeepsTheOldFileUnderItsBackupName) {
 
 TEST_F(ExecutorTest, ACrcOrSizeMismatchAsksAndNoEndsTheRun) {
   kit::LibrarySpec spec;
-  spec.members = {Member("BAD.TXT", "expected bytes"), Member("EMPTY.TXT", "x"), Member("NEXT.TXT", "next")};
+  spec.members = {Member("BAD.TXT", "expected bytes"), Member("NEXT.TXT", "next")};
   spec.members[0].stored = std::vector<std::uint8_t>{'o', 't', 'h', 'e', 'r'};
   spec.members[0].crcValid = false;  // the size alone shows the damage
-  spec.members[1].stored = std::vector<std::uint8_t>{};  // 0 stored bytes: the line, no question
   Library(spec);
   Keys = {'Y'};
   ASSERT_EQ(Install({"Logging ON", "QueAllFiles", "GetQuedFiles"}), std::nullopt) << console;
@@ -224,7 +223,139 @@ TEST_F(ExecutorTest, ACrcOrSizeMismatchAsksAndNoEndsTheRun) {
   Keys = {'N'};
   EXPECT_EQ(Install({"QueAllFiles always noinquiry", "GetQuedFiles"}), 0);
   EXPECT_EQ(Installed("APP/BAD.TXT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
+}
+
+// An entry that stores no byte is damaged when it promises some: it asks as any size mismatch
+// does. One that promises none is an empty file without a question, even with a wrong CRC.
+TEST_F(ExecutorTest, AnEntryThatStoresNothingAsksWhenItPromisesBytes) {
+  const struct {
+    const char* what;
+    std::string expanded;  // what the directory promises
+    bool wrongCrc;
+    std::uint16_t key;
+    bool asked;
+    const char* installed;  // the target afterwards
+    bool ended;
+  } cases[] = {
+      {"promises bytes, no", "payload", false, 'N', true, "previous", true},
+      {"promises bytes, yes", "payload", false, 'Y', true, "", false},
+      {"promises nothing", "", false, 'N', false, "", false},
+      {"promises nothing, wrong CRC", "", true, 'N', false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit::LibrarySpec spec;
+    spec.members = {Member("EMPTY.TXT", c.expanded)};
+    spec.members[0].stored = std::vector<std::uint8_t>{};
+    Library(spec);
+    if (c.wrongCrc) SetMemberWord(0, FieldCrc, 0x1234);
+    pc.Write("C", "APP/EMPTY.TXT", "previous");
+    std::filesystem::remove(pc.Host("C/APP/LOGFILE"));
+    Keys = {c.key};
+    screens.clear();
+    const std::optional<int> end = Install({"Logging ON", "QueAllFiles always noinquiry", "GetQuedFiles"});
+    EXPECT_EQ(end.has_value(), c.ended) << console;
+    EXPECT_EQ(Asked("Crc error in extraction of C:\\APP\\EMPTY.TXT."), c.asked);
+    EXPECT_EQ(Installed("APP/EMPTY.TXT"), c.installed);
+    EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
+    const bool mismatch = !c.expanded.empty() || c.wrongCrc;
+    EXPECT_EQ(Installed("APP/LOGFILE").find("     CRC Error\r\n") != std::string::npos, mismatch);
+  }
+}
+
+// The temporary file takes a name that no file has, so a user's files of the series survive, and
+// a member of any valid name, one of the series included, installs.
+TEST_F(ExecutorTest, TemporaryFilesNeverTakeAnExistingName) {
+  kit::LibrarySpec spec;
+  spec.members = {Member("A.TXT", "new a"), Member("B.TXT", "b")};
+  Library(spec);
+  pc.Write("C", "APP/~MERIDUN.TMP", "the user's");
+  pc.Write("C", "APP/~MERIDUN.000", "the user's too");
+  pc.Write("C", "APP/A.TXT", "old a");
+  ASSERT_EQ(Install({"QueAllFiles always noinquiry", "GetQuedFiles"}), std::nullopt) << console;
+  EXPECT_EQ(Installed("APP/A.TXT"), "new a");
+  EXPECT_EQ(Installed("APP/B.TXT"), "b");
+  EXPECT_EQ(Installed("APP/~MERIDUN.TMP"), "the user's");
+  EXPECT_EQ(Installed("APP/~MERIDUN.000"), "the user's too");
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{"~MERIDUN.000"});
+
+  spec.members = {Member("~MERIDUN.TMP", "tmp"), Member("~MERIDUN.000", "zero"), Member("~MERIDUN.001", "one"),
+                  Member("NEXT.TXT", "next")};
+  Library(spec);
+  ASSERT_EQ(Install({"QueAllFiles to C:\\NEW", "GetQuedFiles"}), std::nullopt) << console;
+  EXPECT_EQ(Installed("NEW/~MERIDUN.TMP"), "tmp");
+  EXPECT_EQ(Installed("NEW/~MERIDUN.000"), "zero");
+  EXPECT_EQ(Installed("NEW/~MERIDUN.001"), "one");
+  EXPECT_EQ(Installed("NEW/NEXT.TXT"), "next");
+  EXPECT_EQ(TemporaryFilesIn("C/NEW"), (std::vector<std::string>{"~MERIDUN.000", "~MERIDUN.001"}));
+}
+
+// A host folder may hold two files that DOS shows as one name: the new file still takes the
+// name, and nothing else is left under it or under a temporary name.
+TEST_F(ExecutorTest, ANameThatTwoHostFilesAnswerToIsReplacedWhole) {
+  kit::LibrarySpec spec;
+  spec.members = {Member("DATA.BIN", "new")};
+  Library(spec);
+  pc.Write("C", "APP/DATA.BIN", "old");
+  pc.Write("C", "APP/data.bin", "old too");
+  ASSERT_EQ(Install({"QueAllFiles always noinquiry", "GetQuedFiles"}), std::nullopt) << console;
+  EXPECT_EQ(Installed("APP/DATA.BIN"), "new");
+  EXPECT_FALSE(Exists("APP/data.bin"));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
+}
+
+// The new file cannot take its place (it went missing while the user was asked about the damaged
+// member): the old target is back under its name, with BackUp too, and the run ends as before.
+TEST_F(ExecutorTest, WhenTheNewFileCannotTakeItsPlaceTheOldOneStays) {
+  for (const char* options : {"", "BackUp"}) {
+    SCOPED_TRACE(options);
+    kit::LibrarySpec spec;
+    spec.members = {Member("A.TXT", "expected")};
+    spec.members[0].stored = std::vector<std::uint8_t>{'s', 'h', 'o', 'r', 't'};
+    spec.members[0].crcValid = false;
+    Library(spec);
+    pc.Write("C", "APP/A.TXT", "old");
+    onWait = [this](int) {
+      for (const std::string& name : TemporaryFilesIn("C/APP"))
+        std::filesystem::rename(pc.Host("C/APP/" + name), pc.Host("C/MOVED.BIN"));
+    };
+    Keys = {'Y', 'Y'};
+    console.clear();
+    EXPECT_EQ(Install({"QueAllFiles always noinquiry", std::string("GetQuedFiles ") + options}), 0);
+    onWait = nullptr;
+    EXPECT_EQ(pc.Read("C", "MOVED.BIN"), "short");
+    EXPECT_TRUE(Asked("creating a binary file"));
+    EXPECT_EQ(Installed("APP/A.TXT"), "old");
+    EXPECT_FALSE(Exists("APP/A.01"));
+    EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
+  }
+}
+
+// A root installation directory ends in its backslash: the log's name has one before its file.
+TEST_F(ExecutorTest, TheLogOfARootInstallationDirectory) {
+  const struct {
+    const char* setLog;  // the SetLogFileTo line, or none
+    const char* name;
+    const char* file;  // on C:
+  } cases[] = {
+      {"SetLogFileTo [InstallationDirectory]\\INSTALL.LOG", "C:\\INSTALL.LOG", "INSTALL.LOG"},
+      {nullptr, "C:\\LOGFILE", "LOGFILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::LibrarySpec spec;
+    spec.members = {Member("A.TXT", "a")};
+    Library(spec);
+    RunSettings.InstallationLogName.clear();
+    std::vector<std::string> lines{"[InstallationDirectory] := C:\\", "Logging ON"};
+    if (c.setLog) lines.push_back(c.setLog);
+    lines.insert(lines.end(), {"QueAllFiles", "GetQuedFiles"});
+    ASSERT_EQ(RunLines(lines), std::nullopt) << console;
+    EXPECT_EQ(RunSettings.InstallationLogName, c.name);
+    EXPECT_EQ(Installed(c.file), "==========\r\nC:\\A.TXT\r\n  09/01/96  10:15:36  1\r\n");
+    EXPECT_EQ(Installed("A.TXT"), "a");
+  }
 }
 
 TEST_F(ExecutorTest, AFailedReadLeavesThePreviousFile) {
@@ -240,7 +371,7 @@ TEST_F(ExecutorTest, AFailedReadLeavesThePreviousFile) {
   ASSERT_EQ(Install({"Logging ON", "QueAllFiles always noinquiry", "GetQuedFiles"}), std::nullopt) << console;
   EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\A.TXT."));
   EXPECT_EQ(Installed("APP/A.TXT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_NE(Installed("APP/LOGFILE").find("     Couldn't fully extract file C:\\APP\\A.TXT. Continue?\r\n"),
             std::string::npos);
 }
@@ -256,7 +387,7 @@ TEST_F(ExecutorTest, ADiskThatFillsUpIsAFailedWrite) {
   EXPECT_TRUE(Asked("Error on drive C.  Disk is full."));
   EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\BIG.DAT."));
   EXPECT_EQ(Installed("APP/BIG.DAT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
 }
 
 TEST_F(ExecutorTest, AKeyStopsInstallingAndCtrlXEndsTheRun) {
@@ -270,6 +401,7 @@ TEST_F(ExecutorTest, AKeyStopsInstallingAndCtrlXEndsTheRun) {
   ASSERT_EQ(Install({"Logging ON", "QueAllFiles always noinquiry", "GetQuedFiles", "Beep"}), std::nullopt) << console;
   EXPECT_TRUE(Asked("Do you wish to stop installing?"));
   EXPECT_EQ(Installed("APP/A.DAT"), "previous");
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_FALSE(Exists("APP/B.DAT"));
   EXPECT_EQ(Installed("APP/LOGFILE"), "==========\r\nC:\\APP\\A.DAT\r\n     User Aborted\r\n");
 
@@ -288,7 +420,7 @@ TEST_F(ExecutorTest, AKeyStopsInstallingAndCtrlXEndsTheRun) {
   Keys = {'Y'};
   EXPECT_EQ(Install({"Logging ON", "QueAllFiles always noinquiry", "GetQuedFiles"}), 0);
   EXPECT_EQ(Installed("APP/A.DAT"), "previous");
-  EXPECT_FALSE(Exists("APP/" + std::string(PartialTargetName)));
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_EQ(Installed("APP/LOGFILE"), "==========\r\nC:\\APP\\A.DAT\r\n     User Aborted\r\n");
   EXPECT_TRUE(Asked("Some files were selected but not installed."));
 

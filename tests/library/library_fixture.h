@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/machine/drive_map.h"
 #include "meridune/system/file_switches.h"
@@ -112,6 +115,20 @@ class LibraryTest : public ::testing::Test {
       if (files.size() > 1) file = name + "." + std::string(v + 1 < 10 ? "00" : "0") + std::to_string(v + 1);
       pc.Write(folders[v % folders.size()], file, std::string(files[v].begin(), files[v].end()));
     }
+  }
+
+  // The executor's temporary files (~MERIDUN.nnn) in a host folder of the machine ("C/APP").
+  std::vector<std::string> TemporaryFilesIn(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pc.Host(folder), ec)) {
+      const std::string name = AsciiUpperCased(entry.path().filename().string());
+      const bool numbered = name.size() == 12 && std::all_of(name.begin() + 9, name.end(), [](char c) {
+                              return c >= '0' && c <= '9';
+                            });
+      if (name.starts_with("~MERIDUN.") && numbered) names.push_back(name);
+    }
+    return names;
   }
 
   // The exit code when the call ended the run; none when it returned.

@@ -87,6 +87,36 @@ TEST(Faults, WriteProtectedDisk) {
   CloseFile(f);
 }
 
+TEST(Faults, WriteProtectedDiskAndMissingNames) {
+  // DOS finds no entry to change before it would write: not found, and no critical error.
+  TempMachine pc;
+  pc.Configure([](pc::machine::MachineConfig& m) { m.drives[2]->disks[0].writeProtected = true; });
+  ScriptedHandler h({CriticalAnswer::kFail});
+  SetCriticalErrorHandler(h.Install());
+  const struct {
+    const char* name;
+    uint16_t (*op)();
+    uint16_t error;
+  } cases[] = {
+      {"attributes", [] { return SetAttributes("C:\\NONE.TXT", 0); }, kFileNotFound},
+      {"delete", [] { return DeleteFile("C:\\NONE.TXT"); }, kFileNotFound},
+      {"rename", [] { return RenameFile("C:\\NONE.TXT", "C:\\B.TXT"); }, kFileNotFound},
+      {"remove directory", [] { return RemoveDirectory("C:\\NONE"); }, kPathNotFound},
+      {"create in a missing directory", [] {
+         Handle f = 0;
+         return CreateFile("C:\\NONE\\A.TXT", 0, f);
+       }, kPathNotFound},
+      {"a device", [] {
+         Handle f = 0;
+         uint16_t e = CreateFile("C:\\NUL", 0, f);
+         if (e == 0) CloseFile(f);
+         return e;
+       }, kOk},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.op(), c.error) << c.name;
+  EXPECT_TRUE(h.seen.empty());
+}
+
 TEST(Faults, FailingReadAndWriteOnNamedFiles) {
   TempMachine pc;
   pc.Write("C", "GOOD.TXT", "good");

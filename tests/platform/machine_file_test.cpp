@@ -30,7 +30,6 @@ version = "3.30"
 boot_drive = "C"
 country = 1
 current_drive = "C"
-netware = true
 [environment]
 PATH = 'C:\DOS'
 COMSPEC = 'C:\COMMAND.COM'
@@ -38,7 +37,8 @@ windir = 'C:\WINDOWS'
 [hardware]
 cpu = "80486"
 video = "VGA"
-floppies = 2
+floppy_drives = 2
+netware = true
 [drive.A]
 disks = ["disks/1", { root = "disks/2", label = "DISK 2", write_protected = true }]
 format = "720K"
@@ -67,8 +67,8 @@ label = "SYSTEM DISK"
   EXPECT_EQ(m.drives[2]->freeBytes.value_or(0), 40u << 20);
   EXPECT_EQ(m.drives[2]->disks[0].root, pc.Host("c"));
   EXPECT_EQ(Setting("hardware", "video").value_or(""), "VGA");
-  EXPECT_EQ(Setting("hardware", "floppies").value_or(""), "2");
-  EXPECT_EQ(Setting("dos", "netware").value_or(""), "true");
+  EXPECT_EQ(Setting("hardware", "floppy_drives").value_or(""), "2");
+  EXPECT_EQ(Setting("hardware", "netware").value_or(""), "true");
   EXPECT_EQ(Setting("drive.C", "label").value_or(""), "SYSTEM DISK");
   EXPECT_EQ(Setting("programs", "MENUGRAFT.EXE").value_or(""), "menugraft");
   EXPECT_EQ(pc::dos::GetDosVersion().minor, 30);
@@ -99,6 +99,88 @@ TEST_F(MachineFile, ErrorsSayWhere) {
   EXPECT_FALSE(LoadMachineFile(pc.Host("missing.toml"), error));
 }
 
+// The file is checked whole: each fault names the file, the line and the key, and says what the
+// key takes (or the known key it is near).
+TEST_F(MachineFile, EveryKeyIsCheckedWithFileLineAndWhatIsAllowed) {
+  std::filesystem::create_directories(pc.Host("c"));
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"[bogus]\nx = 1\n", "machine.toml:1: [bogus]: unknown section; the sections are dos, environment"},
+      {"[dso]\nversion = \"5.00\"\n", "machine.toml:1: [dso]: unknown section; did you mean [dos]?"},
+      {"colour = 1\n", "machine.toml:1: colour is a key outside every section"},
+      {"[hardware]\ncpu = \"80386\"\ncolour = \"red\"\n",
+       "machine.toml:3: [hardware] colour: unknown key colour; the known keys are cpu, coprocessor,"},
+      {"[hardware]\nvidoe = \"VGA\"\n", "machine.toml:2: [hardware] vidoe: unknown key vidoe (did you mean video?)"},
+      {"[dos]\nnetwrae = true\n", "[dos] netwrae: unknown key netwrae; the known keys are version,"},
+      {"[drive.C]\nroot = \"c\"\nlabl = \"X\"\n", "machine.toml:3: [drive.C] labl: unknown key labl (did you mean label?)"},
+      {"[dos]\nversion = 5\n", "machine.toml:2: [dos] version: expected \"major.minor\" such as \"3.30\""},
+      {"[dos]\nversion = \"9.99\"\n", "[dos] version: expected \"major.minor\" such as \"3.30\" or \"5.00\": DOS 2.00 to 8.00"},
+      {"[dos]\nversion = \"5.000\"\n", "[dos] version: expected"},
+      {"[dos]\nversion = \"1.25\"\n", "[dos] version: expected"},
+      {"[dos]\nversion = \"21.00\"\n", "[dos] version: expected"},
+      {"[environment]\nCOMSPEC = 'C:\\COMMAND.COM'\nPATH = 5\n", "machine.toml:3: [environment] PATH: expected a text in quotes"},
+      {"[programs]\n\"X.EXE\" = true\n", "machine.toml:2: [programs] X.EXE: expected a text in quotes"},
+      {"[hardware]\ncpu = \"Z80\"\n", "machine.toml:2: [hardware] cpu: expected one of 8086, 8088, 80186, 80188, 80286, 80386, 80486"},
+      {"[hardware]\nvideo = \"SVGA\"\n", "[hardware] video: expected one of MDA, HGC"},
+      {"[hardware]\nems = \"yes\"\n", "[hardware] ems: expected true or false"},
+      {"[hardware]\nequipment_word = \"12G\"\n", "[hardware] equipment_word: expected hexadecimal digits"},
+      {"[hardware]\nbase_memory = -1\n", "[hardware] base_memory: expected a whole number"},
+      {"[hardware]\nems_version = \"four\"\n", "[hardware] ems_version: expected a version text"},
+      {"[clock]\nstart = \"yesterday\"\n", "machine.toml:2: [clock] start: expected a date and time"},
+      {"[clock]\nmode = \"fast\"\n", "[clock] mode: expected auto, virtual or real"},
+      {"[ioctl]\nE4409 = \"carry\"\n", "machine.toml:2: [ioctl] E4409: expected a key such as E_4409"},
+      {"[dos]\nboot_drive = \"D\"\n[drive.C]\nroot = \"c\"\n",
+       "machine.toml:2: [dos] boot_drive: the machine has no drive D: (its drives: C)"},
+      {"[drive.C]\nroot = \"c\"\n[dos]\ncurrent_drive = \"Q\"\n",
+       "machine.toml:4: [dos] current_drive: the machine has no drive Q: (its drives: C)"},
+      {"[drive.C]\nroot = \"c\"\nkind = \"tape\"\n",
+       "machine.toml:3: [drive.C] kind: unknown drive kind tape; the kinds are floppy, fixed, ram"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadMachineFile(Write(c.text), error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n  said: " << error << "\n  wanted: " << c.says;
+  }
+  std::string error;
+  EXPECT_FALSE(LoadMachineFile(pc.Host("missing.toml"), error));
+  EXPECT_NE(error.find("missing.toml: cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(MachineFile, KnownKeysTakeTheirValues) {
+  std::filesystem::create_directories(pc.Host("c"));
+  std::string error;
+  ASSERT_TRUE(LoadMachineFile(Write(R"([dos]
+version = "7.10"
+boot_drive = "C"
+cdrom_extensions = true
+[hardware]
+cpu = "80286"
+video = "hgc+"
+ems = true
+ems_status = 132
+crt_port = "3B4"
+display_combination = "none"
+base_memory = 512
+[clock]
+mode = "virtual"
+start = "1996-10-07 09:30"
+[ioctl]
+C_4409 = "dx=1000"
+[drive.C]
+root = "c"
+)"), error)) << error;
+  EXPECT_EQ(Machine().dos.major, 7);
+  EXPECT_EQ(Setting("hardware", "ems_status").value_or(""), "84");  // a number in the file is its value
+  EXPECT_EQ(Setting("hardware", "crt_port").value_or(""), "3B4");
+  EXPECT_EQ(Setting("ioctl", "C_4409").value_or(""), "dx=1000");
+  EXPECT_EQ(Setting("dos", "cdrom_extensions").value_or(""), "true");
+  for (const char* version : {"\"2.11\"", "\"8.00\"", "\"10.10\"", "\"20.30\"", "6.22"}) {
+    EXPECT_TRUE(LoadMachineFile(Write(std::string("[dos]\nversion = ") + version + "\n"), error)) << error;
+  }
+}
+
 TEST_F(MachineFile, VersionMinorIsRaw) {
   struct Case {
     const char* version;
@@ -123,7 +205,15 @@ TEST_F(MachineFile, DriveWords) {
   EXPECT_EQ(Machine().drives[4]->kind, DriveKind::kNetwork);
   ASSERT_TRUE(AddDriveWord("D=" + pc.Host("floppy"), error)) << error;
   EXPECT_EQ(Machine().drives[3]->kind, DriveKind::kFixed);
+  ASSERT_TRUE(AddDriveWord("B=" + pc.Host("floppy") + ",removable", error)) << error;
+  EXPECT_EQ(Machine().drives[1]->kind, DriveKind::kFloppy);
+  ASSERT_TRUE(AddDriveWord("F=" + pc.Host("floppy") + ",CDROM", error)) << error;
+  EXPECT_EQ(Machine().drives[5]->kind, DriveKind::kCdrom);
   EXPECT_FALSE(AddDriveWord("D=" + pc.Host("floppy") + ",tape", error));
+  EXPECT_NE(error.find("unknown drive kind tape; the kinds are floppy, fixed, ram, bernoulli, cdrom, network, "
+                       "subst, noioctl, removable"),
+            std::string::npos)
+      << error;
   EXPECT_FALSE(AddDriveWord("D=" + pc.Host("nothing"), error));
   EXPECT_FALSE(AddDriveWord("DD=x", error));
   EXPECT_FALSE(AddDriveWord("nothing", error));

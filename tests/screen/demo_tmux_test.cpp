@@ -94,6 +94,10 @@ TEST_F(DemoInTmux, DefaultPathInstallsTheSuite) {
   const std::string waits = "Press a key to continue.";
   step("Enter", "SELECT A DRIVE FOR INSTALLATION", "D:  a local fixed drive");
   step("Enter", "PLEASE CHOOSE YOUR INSTALLATION DIRECTORY", "[C:\\BRIM ");
+  // Keys typed together into the field all arrive, in order, though the field drops the keys typed
+  // ahead before each read: BRIM erased and DEMO typed in one burst, then the same back.
+  step("BSpace BSpace BSpace BSpace DEMO", "[C:\\DEMO ", "");
+  step("BSpace BSpace BSpace BSpace BRIM", "[C:\\BRIM ", "");
   step("Enter", "Letter templates", "in the DATA directory.");
   step("Enter", "The suite prints this name on its letters.", "[AGENT ");
   // The copy runs onto the second and the third disk: the host's disk key puts each in.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "meridune/engine/command_handlers.h"
 #include "meridune/script/command_table.h"
 
 namespace meridune {
@@ -80,6 +81,7 @@ struct GoldenEntry {
   int index;
   std::string name;
   char letter;
+  std::string runTime;  // a number: an action; "x": refused; "-", "cf": none; "=", "lbl": no slot
 };
 
 std::vector<GoldenEntry> ParseGolden() {
@@ -91,6 +93,7 @@ std::vector<GoldenEntry> ParseGolden() {
     GoldenEntry e;
     std::string rest;
     fields >> e.index >> rest;
+    e.runTime = rest.substr(rest.rfind(':') + 1);
     rest = rest.substr(0, rest.rfind(':'));
     e.letter = ' ';
     if (auto slash = rest.find('/'); slash != std::string::npos) {
@@ -114,6 +117,27 @@ TEST(CommandTable, MatchesTheGoldenCopyEntryByEntry) {
     EXPECT_EQ(FindCommand(e.name), e.index);
   }
   EXPECT_EQ(CommandNameTable[CommandCount], "");
+}
+
+TEST(CommandTable, EveryHandlerSlotMatchesTheGoldenRunTime) {
+  const CommandHandler refused = CommandHandlers[IndexOf("BuildPVL")];
+  ASSERT_NE(refused, nullptr);
+  for (const GoldenEntry& e : ParseGolden()) {
+    SCOPED_TRACE(e.name + ":" + e.runTime);
+    if (e.index > LastHandlerIndex) {
+      EXPECT_TRUE(e.runTime == "=" || e.runTime == "lbl" || e.runTime == "-");
+      continue;
+    }
+    const CommandHandler bound = CommandHandlers[static_cast<std::size_t>(e.index)];
+    if (e.runTime == "-" || e.runTime == "cf") {
+      EXPECT_EQ(bound, nullptr);
+    } else if (e.runTime == "x") {
+      EXPECT_NE(bound, nullptr);
+    } else {
+      EXPECT_NE(bound, nullptr);
+      EXPECT_NE(bound, refused);
+    }
+  }
 }
 
 TEST(CommandTable, EveryBlockLetterHasOneOpenerAndItsCloser) {

@@ -78,6 +78,23 @@ TEST_F(DriveSearch, DirectoriesWithOtherAttributes) {
   EXPECT_EQ(Search("Y.TXT"), "");
 }
 
+TEST_F(DriveSearch, DirectoriesWithMoreBitsAreEntered) {
+  // Any entry with the directory bit is a directory to walk, whatever else it carries.
+  const struct {
+    const char* directory;
+    std::uint8_t attributes;
+  } cases[] = {
+      {"ARC", pc::dos::kAttrArchive | pc::dos::kAttrDirectory},
+      {"RO", pc::dos::kAttrReadOnly | pc::dos::kAttrDirectory},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.directory;
+    machine->Write("C", name + "/" + name + ".DAT", "x");
+    ASSERT_EQ(pc::dos::SetAttributes("C:\\" + name, c.attributes), 0);
+    EXPECT_EQ(Search(name + ".DAT"), "C:\\" + name) << name;
+  }
+}
+
 TEST_F(DriveSearch, LinkLoopEnds) {
   std::filesystem::create_directories(machine->Host("C/LOOP"));
   std::filesystem::create_directory_symlink("..", machine->Host("C/LOOP/BACK"));

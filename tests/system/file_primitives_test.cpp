@@ -10,6 +10,8 @@
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/screen/screen_start.h"
+#include "meridune/screen/critical_error.h"
 #include "meridune/machine/directory_primitives.h"
 #include "meridune/system/file_primitives.h"
 #include "tests/script/script_fixture.h"
@@ -129,6 +131,31 @@ TEST_F(FilePrimitives, CreateEmptyFileThatCannotBeCreated) {
   EXPECT_EQ(ScriptErrorOf([] { CreateEmptyFile("C:\\TAKEN"); }), FileNotCreatedError);
   machine->Configure([](pc::machine::MachineConfig& m) { m.drives[3]->disks[0].writeProtected = true; });
   EXPECT_EQ(ScriptErrorOf([] { CreateEmptyFile("D:\\MARK.FLG"); }), FileNotCreatedError);
+}
+
+TEST_F(FilePrimitives, CreateFileOnAWriteProtectedDiskAsksOnce) {
+  // Clearing a missing file's attributes touches no disk; only the create meets the protection.
+  machine->AddFloppy('B', {"disk2"});
+  machine->Configure([](pc::machine::MachineConfig& m) { m.drives[1]->disks[0].writeProtected = true; });
+  CriticalErrorState = CriticalErrorStateRecord{};
+  InstallCriticalErrorHandler();
+  InitWindowing();
+  // Esc at each drive box, Enter at anything else.
+  const std::string door = "Please close drive B's door";
+  int boxes = 0;
+  pc::bios::SetKeySource({[&](std::string_view) {
+                            waits_.push_back(Snapshot());
+                            if (waits_.size() > 4) pc::EndProgram(124);
+                            const bool box = RowWith(waits_.back(), door) >= 0;
+                            boxes += box ? 1 : 0;
+                            pc::bios::TypeKey(box ? kEscWord : kEnterWord);
+                          },
+                          {}});
+  EXPECT_EQ(RunLines({"CreateFile B:\\NEW.DAT"}), 31);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_GE(WaitShowing("2059"), 0);
+  EXPECT_FALSE(machine->Exists("disk2", "NEW.DAT"));
+  CriticalErrorState = CriticalErrorStateRecord{};
 }
 
 TEST_F(FilePrimitives, RenameFileChecked) {

@@ -142,8 +142,10 @@ TEST_F(MachineQueries, BootDrive) {
     char drive;
   };
   const std::vector<Case> cases = {
-      {"[dos]\nversion = \"5.00\"\nboot_drive = \"D\"\n[environment]\nCOMSPEC = 'A:\\COMMAND.COM'\n", 'D'},
-      {"[dos]\nversion = \"3.30\"\nboot_drive = \"D\"\n[environment]\nCOMSPEC = 'a:\\COMMAND.COM'\n", 'A'},
+      {"[dos]\nversion = \"5.00\"\nboot_drive = \"D\"\n[environment]\nCOMSPEC = 'A:\\COMMAND.COM'\n"
+       "[drive.D]\nroot = \"c\"\n", 'D'},
+      {"[dos]\nversion = \"3.30\"\nboot_drive = \"D\"\n[environment]\nCOMSPEC = 'a:\\COMMAND.COM'\n"
+       "[drive.D]\nroot = \"c\"\n", 'A'},
       {"[dos]\nversion = \"10.00\"\n[environment]\nCOMSPEC = 'E:\\OS2\\COMMAND.COM'\n", 'E'},
       // No letter to take: the hard disk when there is one.
       {"[dos]\nversion = \"3.30\"\n[environment]\nCOMSPEC = '\\COMMAND.COM'\n", 'C'},

@@ -141,6 +141,37 @@ TEST_F(TextFileExamination, LineCounts) {
   EXPECT_EQ(ExaminedTextFile.LineCount, 8u);
 }
 
+TEST_F(TextFileExamination, LoneCarriageReturnsEndLines) {
+  // The byte after a carriage return is passed over only when it is a line feed.
+  std::string onDisk;
+  while (onDisk.size() <= 10240) onDisk += "line\r";
+  const std::string x499(499, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"carriage returns only", "a\rbc\rd\r", {"a", "bc", "d"}},
+      {"both kinds", "a\rb\r\nc", {"a", "b", "c"}},
+      {"an empty line between", "a\r\rb", {"a", "", "b"}},
+      {"the 500th byte a carriage return, a line feed after it", x499 + "\r\nz", {x499, "z"}},
+      {"the 500th byte a lone carriage return", x499 + "\rz", {x499, "z"}},
+      {"read from the disk", onDisk, {"line", "line"}},
+  };
+  for (const auto& c : cases) {
+    machine_.Write("C", "CR.TXT", c.bytes);
+    ASSERT_EQ(Value("C:\\CR.TXT", "x"), "x") << c.what;
+    for (std::size_t n = 0; n < c.lines.size(); ++n) {
+      std::string line;
+      GetExaminedLine(line, static_cast<std::int64_t>(n + 1));
+      EXPECT_EQ(line, c.lines[n]) << c.what << ", line " << n + 1;
+    }
+    if (c.bytes != onDisk) EXPECT_EQ(ExaminedTextFile.LineCount, c.lines.size()) << c.what;
+  }
+  EXPECT_EQ(ExaminedTextFile.InMemory, 0);
+  EXPECT_EQ(ExaminedTextFile.LineCount, onDisk.size() / 5);
+}
+
 TEST_F(TextFileExamination, LongLinesAndMissingFiles) {
   machine_.Write("C", "LF.TXT", std::string(300, 'a') + "\n" + std::string(300, 'b') + "\n");
   EXPECT_EQ(Value("C:\\LF.TXT", "x"), "error 123");

@@ -39,6 +39,7 @@ const ProfileCase kCases[] = {
     {"DropsLeadingBlanksOfValue", "[s]\r\n", "s", "k", " \t v w ", "[s]\r\nk=v w \r\n"},
     {"EmptyValue", "[s]\r\nk=1\r\n", "s", "k", "", "[s]\r\nk=\r\n"},
     {"DropsTrailingCtrlZ", "[s]\r\nk=1\r\n\x1a", "t", "k", "v", "[s]\r\nk=1\r\n\r\n[t]\r\nk=v\r\n"},
+    {"SameValueChangesNothing", "[s]\r\nk=v\n\x1a", "s", " K", "v", "[s]\r\nk=v\n\x1a"},
     {"HeaderWithoutBracketIsNoSection", "[s\r\nk=1\r\n", "s", "k", "2",
      "[s\r\nk=1\r\n\r\n[s]\r\nk=2\r\n"},
     {"RefusesLfInValue", "[s]\r\n", "s", "k", "a\nb=c", nullptr},
@@ -62,5 +63,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetProfileStringTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ProfileCase>& info) {
                            return info.param.name;
                          });
+
+TEST(SetProfileString, SecondIdenticalWriteChangesNothing) {
+  // Each write used to take one more Ctrl-Z off the end.
+  for (const char* before : {"[i]\n[]\x1a\x1a", "[i]\r\nd=\r\n\x1a\x1a\x1a", "\x1a\x1a"}) {
+    std::string text = before;
+    ASSERT_TRUE(pc::windows::SetProfileString(text, "i", "d", ""));
+    const std::string once = text;
+    ASSERT_TRUE(pc::windows::SetProfileString(text, "i", "d", ""));
+    EXPECT_EQ(text, once) << before;
+  }
+}
 
 }  // namespace

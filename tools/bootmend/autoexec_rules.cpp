@@ -57,23 +57,6 @@ void Remark(std::string_view textSave, std::string_view failLine, BootWriter& wr
   ChangedLine(writer, textSave, line);
 }
 
-// Rule 6's change entry: the cache that replaces a SMARTDRV line; empty when the line already
-// names it.
-std::string SmartdrvReplacement(const Options& options, const AutoexecFacts& facts,
-                                std::string_view text) {
-  // The head writes PC-Cache whenever it was chosen, so the entry must say so.
-  if (options.bCache) return std::string(kPcCacheCommand);
-  std::string path;
-  if (options.bDOS6 && facts.dosSmartdrvExists) {
-    path = DosSmartdrvPath(facts);
-  } else if (facts.windowsSmartdrvExists) {
-    path = WindowsSmartdrvPath(facts);
-  } else {
-    return std::string(kPcCacheCommand);
-  }
-  return Contains(text, path) ? std::string() : path;
-}
-
 bool BeginsWithXj(std::string_view text) {
   std::string_view rest = TrimLeading(text);
   return rest.starts_with("XJ") && (rest.size() == 2 || IsBlank(rest[2]));
@@ -179,9 +162,11 @@ void AutoexecLine(const Options& options, const AutoexecFacts& facts, const Auto
     return Remark(textSave, "bootmend.exe: Error in fputs() of rem menu line", writer);
   }
   if (Contains(text, "SMARTDRV")) {
+    // The line gives way to the head's cache line: the entry names that line, unless it is this
+    // one (the same in any case).
     flags.bSmart = true;
-    const std::string replacement = SmartdrvReplacement(options, facts, text);
-    if (!replacement.empty()) ChangedLine(writer, textSave, replacement);
+    const std::string written = ChooseCacheLine(options, facts, scan.winSmart).text;
+    if (TestText(written) != text) ChangedLine(writer, textSave, written);
     return;
   }
   if (Contains(text, "PROMPT")) {

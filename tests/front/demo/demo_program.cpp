@@ -33,6 +33,7 @@ int DemoMain() {
   Text(9, 10, "\xB0\xB1\xB2\xDB", 0x3F);
   Text(14, 10, " reverse ", 0x70);
   Text(15, 10, " underline ", 0x01);
+  Text(24, 10, " last row ", 0x07);
   bios::SetCursorPosition(10, 20);
   int count = 0;
   for (;;) {

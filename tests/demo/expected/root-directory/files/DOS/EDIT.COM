@@ -1,0 +1,1 @@
+EDIT.COM of the demo PC.

@@ -1,0 +1,1 @@
+The command processor of the demo PC.
