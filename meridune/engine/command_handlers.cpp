@@ -33,7 +33,7 @@ namespace meridune {
 
 namespace {
 
-void HandleNotSupported() { ReportScriptError(134, ScriptPosition.CurrentLine + 1); }
+void HandleNotSupported() { Fail(134); }
 
 // Each handler plugs in here by its command name.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {

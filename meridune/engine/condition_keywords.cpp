@@ -26,13 +26,11 @@
 
 namespace meridune {
 
-bool (*FileIsInLibraryTest)(std::string_view pattern) = FileIsInLibrary;
+bool (*FileIsInLibraryOf)(std::string_view pattern) = FileIsInLibrary;
 
 namespace {
 
 constexpr int kNotSupportedError = 134;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The statement's text from the word after the keyword on, expanded; error when it is absent.
 std::string Operand(int missingError) {
@@ -190,7 +188,7 @@ constexpr std::array<ConditionKeyword, 57> kConditionKeywords = {{
     {"ESCAPED", Escaped},
     {"ENHANCEDKEYBOARD", [] { return P().EnhancedKeyboard != 0; }},
     {"FILEEXISTS", FileExists},
-    {"FILEISINLIBRARY", [] { return FileIsInLibraryTest(Operand(64)); }},
+    {"FILEISINLIBRARY", [] { return FileIsInLibraryOf(Operand(64)); }},
     {"HGC", [] { return P().IsHgc != 0; }},
     {"HGCPLUS", [] { return P().IsHgcPlus != 0; }},
     {"HERCULESINCOLOR", [] { return P().IsHerculesInColor != 0; }},

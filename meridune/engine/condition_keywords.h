@@ -12,6 +12,6 @@ bool EvaluateConditionKeyword(std::string text);
 bool IsConditionKeyword(std::string_view text);
 
 // FILEISINLIBRARY's search: some member of the found library matches the wildcard pattern.
-extern bool (*FileIsInLibraryTest)(std::string_view pattern);
+extern bool (*FileIsInLibraryOf)(std::string_view pattern);
 
 }  // namespace meridune

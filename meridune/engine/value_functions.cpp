@@ -32,8 +32,6 @@ constexpr int kNoDriveLetterError = 5;
 constexpr int kNoBlankAfterNameError = 51;
 constexpr int kUnreadableLabelMessage = 214;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // How the piece is rebuilt around the name (and its argument, which ends at End).
 enum class Layout {
   K,  // before as written, value, after from the upper-case copy
@@ -250,7 +248,7 @@ class NestingGuard {
   NestingGuard() {
     if (++NestedValueFunctions > kMostNestedValueFunctions) {
       NestedValueFunctions = 0;
-      ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+      Fail(ExpansionTooLongError);
     }
   }
   ~NestingGuard() {

@@ -23,8 +23,6 @@ namespace {
 constexpr int kUnknownOptionError = 116;
 constexpr int kNotSupportedError = 134;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The options are the executor's for this command only: an error that ends the statement must
 // not leave them to the next GetQuedFiles.
 class CopyDisplayOptionsGuard {

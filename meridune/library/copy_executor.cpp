@@ -196,7 +196,7 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
 void InstallMember(std::uint32_t i) {
   ExecutorStateRecord& ex = ExecutorState;
   const LibraryStateRecord& lib = LibraryState;
-  if (GetMemberByte(i, FieldMark) != EntryMark) ReportScriptError(82, ScriptPosition.CurrentLine + 1);
+  if (GetMemberByte(i, FieldMark) != EntryMark) Fail(82);
   if (std::optional<std::string> refusal = RefusalOf(i)) {
     ReportMemberError(*refusal);
     return;

@@ -56,7 +56,7 @@ ChoiceWords ReadChoiceWords(int row, bool takesProposal) {
       words.RequiredBytes = SaturatedBytes(word);
     } else if (IsXyPosition(word)) {
       ParseXyPosition(word, words.Column, words.Row);
-    } else if (!InstallationChoice.ParseDriveOptions(word) && takesProposal) {
+    } else if (!InstallationChoice.ParseDriveOptionsOf(word) && takesProposal) {
       words.Proposal = word;
     }
   }
@@ -77,7 +77,7 @@ std::string DefaultProposal() {
 void HandleDetermineInstallationDrive() {
   CommandInProgress inProgress(DetermineInstallationDriveInProgress);
   const ChoiceWords words = ReadChoiceWords(3, false);
-  InstallationChoice.ChooseDrive(words.RequiredBytes, words.Column, words.Row);
+  InstallationChoice.ChooseDriveOf(words.RequiredBytes, words.Column, words.Row);
 }
 
 // A proposal the field cannot hold would be cut into another directory: it is refused.
@@ -85,8 +85,8 @@ void HandleDetermineInstallationDirectory() {
   CommandInProgress inProgress(DetermineInstallationDirectoryInProgress);
   ChoiceWords words = ReadChoiceWords(8, true);
   std::string proposal = words.Proposal.empty() ? DefaultProposal() : words.Proposal;
-  if (proposal.size() > kProposedDirectoryLimit) ReportScriptError(kProposalTooLongError, ScriptPosition.CurrentLine + 1);
-  InstallationChoice.ChooseDirectory(proposal, words.RequiredBytes, words.Column, words.Row);
+  if (proposal.size() > kProposedDirectoryLimit) Fail(kProposalTooLongError);
+  InstallationChoice.ChooseDirectoryOf(proposal, words.RequiredBytes, words.Column, words.Row);
 }
 
 }  // namespace meridune

@@ -14,10 +14,10 @@ inline constexpr int kProposalTooLongError = 48;
 // The choice itself; tests put recording ones here.
 struct InstallationChoiceRecord {
   // 1 when the word is one of the choice's option words (its bit is then set).
-  int (*ParseDriveOptions)(std::string_view word);
-  void (*ChooseDrive)(std::int32_t requiredBytes, int column, int row);
+  int (*ParseDriveOptionsOf)(std::string_view word);
+  void (*ChooseDriveOf)(std::int32_t requiredBytes, int column, int row);
   // directory holds the proposal on entry and the chosen path on return.
-  void (*ChooseDirectory)(std::string& directory, std::int32_t requiredBytes, int column, int row);
+  void (*ChooseDirectoryOf)(std::string& directory, std::int32_t requiredBytes, int column, int row);
 };
 extern InstallationChoiceRecord InstallationChoice;
 

@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::uint8_t kDenyNone = 0x40;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The file's size, found by seeking to its end; the position is left there.
 bool FileSizeOf(pc::dos::Handle handle, std::uint32_t& size) {
   return pc::dos::SeekFile(handle, 0, pc::dos::kSeekEnd, size) == 0;

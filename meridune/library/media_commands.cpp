@@ -36,8 +36,6 @@ constexpr std::size_t kFileNameLimit = 79;
 constexpr std::size_t kDiskIdLineLimit = 79;
 constexpr std::uint32_t kCheckingBoxMs = 2000;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The drive letter in a one-character input field that starts with the drive checked last; Esc
 // ends the field.
 char DriveLetterField(const std::vector<std::string>& lines, char current) {
@@ -111,7 +109,7 @@ bool IsRemovable(char drive) {
 
 }  // namespace
 
-char (*AskMediaDriveLetter)(const std::vector<std::string>& lines, char current) = DriveLetterField;
+char (*AskMediaDriveLetterOf)(const std::vector<std::string>& lines, char current) = DriveLetterField;
 
 void HandleSetCurrentMediaTo() {
   if (!HasArgument(0)) Fail(kBadArgumentError);
@@ -144,7 +142,7 @@ void HandleVerifyCorrectMedia() {
     lines.emplace_back("");
     lines.push_back(MessageText(205));
     lines.push_back(MessageText(206));
-    const char answer = AskMediaDriveLetter(lines, drive);
+    const char answer = AskMediaDriveLetterOf(lines, drive);
     if (answer == kKeyEsc) {
       if (!AskYesNo(-1, -1, "ATTN", MessageTextLines(90))) ExitScript(false);
       break;
@@ -188,7 +186,7 @@ void HandleInstallSeries() {
       lines.push_back(MessageText(205));
       lines.push_back(MessageText(206));
       // The letter serves these checks only; Esc leaves the drive as it was.
-      const char answer = AskMediaDriveLetter(lines, drive);
+      const char answer = AskMediaDriveLetterOf(lines, drive);
       if (answer >= 'A' && answer <= 'Z') drive = answer;
     }
   }

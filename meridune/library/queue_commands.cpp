@@ -32,8 +32,6 @@ constexpr std::size_t kPatternLineLimit = 500;
 constexpr std::size_t kUnqueuePatternLimit = 15;
 constexpr std::size_t kGroupDigitsLimit = 79;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 struct CopyOptions {
   std::uint8_t Flags = QueueInquire;
   bool Given = false;

@@ -14,8 +14,6 @@ namespace meridune {
 
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 }  // namespace

@@ -10,8 +10,6 @@
 namespace meridune {
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // Puts the noted drive back when it goes, also when a script error leaves the test early.
 class DriveKeeper {
  public:

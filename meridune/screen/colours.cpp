@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kUnknownColour = 107;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 }  // namespace
 
 bool ColoursShown() { return HardwareProfile.ColourAdapter && !RunSettings.ForceMonochrome; }

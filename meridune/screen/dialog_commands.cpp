@@ -31,8 +31,6 @@ constexpr int kWidestDialog = 76;
 constexpr std::size_t kDialogLineLimit = 2000;
 constexpr std::size_t kHeaderLimit = 80;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 bool MainFramed() { return Screen.MainBorderStyle != kFrameNone; }
 
 bool EndsWord(std::string_view text, std::size_t at) { return at >= text.size() || IsBlank(text[at]); }

@@ -118,7 +118,7 @@ void SearchDrivesForFile(std::string& buffer, std::string_view driveText, bool q
     std::uint8_t count = 0, now = 0;
     SelectDrive(wanted, count);
     GetCurrentDriveNumber(now);
-    if (now != wanted) ReportScriptError(DriveNotSelectableError, ScriptPosition.CurrentLine + 1);
+    if (now != wanted) Fail(DriveNotSelectableError);
     // A drive text without a directory ("D:") means that drive's root, not its current directory.
     const std::string start = driveText.empty() || IsBareDrive(driveText) ? "\\" : std::string(driveText);
     DirectoryKept kept;

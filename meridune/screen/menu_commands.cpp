@@ -27,8 +27,6 @@ constexpr int kHeaderQuoteError = 220;
 constexpr std::size_t kItemLineLimit = 78;
 constexpr std::size_t kCutItemLength = 67;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The options and the header belong to one menu: whatever way the statement ends, the next
 // GetMenuChoice starts from the start values.
 class MenuOptionsGuard {

@@ -28,7 +28,7 @@ constexpr int kArgumentMissing = 163;
 
 // The statement's text from its first argument on; a command without one is script error 163.
 std::string Argument() {
-  if (!HasArgument(0)) ReportScriptError(kArgumentMissing, ScriptPosition.CurrentLine + 1);
+  if (!HasArgument(0)) Fail(kArgumentMissing);
   return std::string(ArgumentRest(0));
 }
 
@@ -58,13 +58,13 @@ void HandlePopUp() {
 
 // The cursor to a real position: CENTER and WHERENOW name none here.
 void HandleGoToXY() {
-  if (!HasArgument(0)) ReportScriptError(116, ScriptPosition.CurrentLine + 1);
+  if (!HasArgument(0)) Fail(116);
   std::string text(ArgumentRest(0));
   ExpandText(text);
-  if (!IsXyPosition(text)) ReportScriptError(116, ScriptPosition.CurrentLine + 1);
+  if (!IsXyPosition(text)) Fail(116);
   int column = 0, row = 0;
   ParseXyPosition(text, column, row);
-  if (column < 1 || row < 1) ReportScriptError(BadPositionError, ScriptPosition.CurrentLine + 1);
+  if (column < 1 || row < 1) Fail(BadPositionError);
   MoveCursorTo(column, row);
 }
 

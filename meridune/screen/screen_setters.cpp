@@ -24,8 +24,6 @@ constexpr int kUnknownBoxFrame = 110;
 constexpr int kShadowsNotOnOff = 111;
 constexpr std::size_t kTitleSourceLimit = 499;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 std::uint16_t PhraseAttribute(std::string& phrase) {
   TrimBlanks(phrase);
   return ParseColourPair(phrase);

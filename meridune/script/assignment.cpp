@@ -17,8 +17,6 @@ namespace {
 constexpr int kMalformedAssignment = 86;
 constexpr int kNoSuchVariable = 99;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The value begins with the word (any case), followed by white space when blank says so.
 bool BeginsWith(std::string_view value, std::string_view word, bool blank = true) {
   if (!StartsWithNoCase(value, word)) return false;

@@ -19,8 +19,6 @@ constexpr int kUnknownKeyName = 119;
 constexpr int kNoSuchProcedureError = 120;
 constexpr int kAlreadyBoundError = 121;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // Some Procedure statement of the running list holds the name in its upper-cased text.
 bool ProcedureNamed(std::string_view name) {
   for (const StatementNode* node = ScriptPosition.ListHead; node; node = node->Next) {
@@ -36,7 +34,7 @@ bool ProcedureNamed(std::string_view name) {
 
 std::uint16_t ParseKeyName(std::string_view text) {
   const std::uint16_t key = KeyCodeNamed(text);
-  if (key == 0) ReportScriptError(kUnknownKeyName, ScriptPosition.CurrentLine + 1);
+  if (key == 0) Fail(kUnknownKeyName);
   return key;
 }
 

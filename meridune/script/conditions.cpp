@@ -19,8 +19,6 @@ bool (*IsConditionKeywordOf)(std::string_view text) = nullptr;
 
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 enum OperatorCode { NoOperator = 0, Equal = 1, LessOrEqual = 2, GreaterOrEqual = 3, Less = 4, Greater = 5, NotEqual = 6 };
 
 OperatorCode OperatorCodeOf(std::string_view op) {

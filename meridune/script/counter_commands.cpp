@@ -18,7 +18,7 @@ constexpr int kArgumentMissing = 163;
 constexpr int kWrongKind = 99;
 
 std::string VariableName() {
-  if (!HasArgument(0)) ReportScriptError(kArgumentMissing, ScriptPosition.CurrentLine + 1);
+  if (!HasArgument(0)) Fail(kArgumentMissing);
   return std::string(ArgumentRest(0));
 }
 

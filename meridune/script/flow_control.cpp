@@ -16,13 +16,11 @@ namespace meridune {
 std::array<std::uint8_t, 256> IfFlags{};
 std::array<std::uint8_t, 256> SelectorFlags{};
 CallStackRecord CallStack;
-ConditionEvaluator IfConditionEvaluator = EvaluateComparison;
+ConditionEvaluator EvaluateIfConditionOf = EvaluateComparison;
 
 namespace {
 
 const BlockKeywordIndexSet& K = BlockKeywordIndices;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 void SaveFlags(const std::array<std::uint8_t, 256>& flags, FlagBitmap& bitmap) {
   bitmap.fill(0);
@@ -105,7 +103,7 @@ void HandleEndProcedure() {
 void HandleIf() {
   const std::uint8_t depth = ScriptPosition.CurrentStatement->IfDepth;
   IfFlags[depth] = 1;
-  if (IfConditionEvaluator(ArgumentRest(0))) return;
+  if (EvaluateIfConditionOf(ArgumentRest(0))) return;
   IfFlags[depth] = 0;
   AdvanceToDepth(depth, [](std::uint16_t index) { return index == K.Else || index == K.EndIf; });
 }

@@ -18,14 +18,12 @@ constexpr std::string_view kPositionOf = "PositionOf";
 constexpr std::string_view kSubStringOf = "SubStringOf";
 constexpr int kBoundLimit = 500;
 
-[[noreturn]] void Fail() { ReportScriptError(InTextFunctionError, ScriptPosition.CurrentLine + 1); }
-
 // The text in double quotes at p, without them; p moves past the closing one. False when no quote
 // opens at p; script error 116 when none closes.
 bool ReadQuoted(std::string_view text, std::size_t& p, std::string& out) {
   if (p >= text.size() || text[p] != '"') return false;
   std::size_t close = text.find('"', p + 1);
-  if (close == std::string_view::npos) Fail();
+  if (close == std::string_view::npos) Fail(InTextFunctionError);
   out = text.substr(p + 1, close - p - 1);
   p = close + 1;
   return true;
@@ -40,7 +38,7 @@ std::string ReadOperand(std::string_view text, std::size_t& p) {
     p = end;
     ExpandText(operand);
   }
-  if (operand.empty()) Fail();
+  if (operand.empty()) Fail(InTextFunctionError);
   return operand;
 }
 
@@ -48,7 +46,7 @@ std::string ReadOperand(std::string_view text, std::size_t& p) {
 void ExpectWord(std::string_view text, std::size_t& p, std::string_view word) {
   p = SkipBlanks(text, p);
   std::size_t end = p + word.size();
-  if (!StartsWithNoCase(text.substr(p), word) || end >= text.size() || !IsBlank(text[end])) Fail();
+  if (!StartsWithNoCase(text.substr(p), word) || end >= text.size() || !IsBlank(text[end])) Fail(InTextFunctionError);
   p = SkipBlanks(text, end);
 }
 
@@ -60,10 +58,10 @@ int ReadBound(std::string_view text, std::size_t& p) {
   ExpandText(word);
   if (StartsWithNoCase(word, "BEGINNING")) return 1;
   if (StartsWithNoCase(word, "END")) return kBoundLimit;
-  if (word.empty()) Fail();
+  if (word.empty()) Fail(InTextFunctionError);
   int bound = 0;
   for (char c : word) {
-    if (c < '0' || c > '9') Fail();
+    if (c < '0' || c > '9') Fail(InTextFunctionError);
     bound = std::min(bound * 10 + (c - '0'), kBoundLimit);
   }
   return std::max(bound, 1);
@@ -73,7 +71,7 @@ std::string ReadSource(std::string_view text, std::size_t& p) {
   std::string source;
   if (!ReadQuoted(text, p, source)) {
     std::size_t from = FindTextNoCase(text.substr(p), "FROM");
-    if (from == std::string_view::npos) Fail();
+    if (from == std::string_view::npos) Fail(InTextFunctionError);
     source = text.substr(p, from);
     p += from;
     TrimBlanks(source);  // only blanks before FROM can remain, after the skip at the start

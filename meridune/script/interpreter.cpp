@@ -29,7 +29,7 @@ constexpr int RunPastTheEndExitCode = 255;
 // would do something else than the script says.
 void CheckFitsStatementCopy() {
   if (StatementCopy.size() > StatementCopyLimit)
-    ReportScriptError(StatementTooLongError, ScriptPosition.CurrentLine + 1);
+    Fail(StatementTooLongError);
 }
 
 std::size_t SkipCommandWordAndBlanks(std::size_t p) {

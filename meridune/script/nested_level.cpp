@@ -21,7 +21,7 @@ NestedLevelGuard::NestedLevelGuard(OpenBoxesAtEnd boxes, StatementNode* callRetu
       callDepth_(CallStack.CallDepth),
       procedureEntered_(CallStack.ProcedureEntered) {
   if (ScriptPosition.ScriptLevel + 1 >= kScriptLevelRecords)
-    ReportScriptError(LevelLimitError, ScriptPosition.CurrentLine + 1);
+    Fail(LevelLimitError);
   if (callReturn) PushCall(callReturn);
   ++ScriptPosition.ScriptLevel;
   windowDepth_ = EnterLevelScreenOf();

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kOpeningAFile = 180;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // Reads the open file into a list of its own; the reader's state (the list it was building) is
 // put back afterwards.
 void ReadLoadedScript(pc::dos::Handle file, LoadedScriptEntry& entry) {

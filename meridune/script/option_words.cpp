@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kXyPrefix = "@xy(";
 
-[[noreturn]] void BadPosition() { ReportScriptError(BadPositionError, ScriptPosition.CurrentLine + 1); }
+[[noreturn]] void BadPosition() { Fail(BadPositionError); }
 
 bool EndsTerm(std::string_view text, std::size_t p, char end) { return p >= text.size() || text[p] == end || IsBlank(text[p]); }
 

@@ -122,6 +122,8 @@ void ReportScriptError(int errorNumber, int line) {
   pc::EndProgram(ScriptExitCode(31));
 }
 
+void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
+
 void AskContinueAfterWarning(std::string_view text, int line) {
   std::vector<std::string> lines{MessageText(128), MessageText(129, {Decimal(line)}), std::string(text),
                                  MessageText(113)};

@@ -19,7 +19,7 @@ constexpr int kTooManyLines = 212;
 }  // namespace
 
 void ShowSupportInformation() {
-  if (!SupportInformation.Given) ReportScriptError(kNoSupportInformation, ScriptPosition.CurrentLine + 1);
+  if (!SupportInformation.Given) Fail(kNoSupportInformation);
   std::vector<std::string> lines;
   for (const std::string& written : SupportInformation.Lines) {
     std::string line = written;
@@ -38,7 +38,7 @@ void HandleSetSupportInformation() {
   std::vector<std::string> lines;
   for (const StatementNode* node = ScriptPosition.CurrentStatement->Next; node && node->CommandIndex != closer;
        node = node->Next) {
-    if (lines.size() == kSupportLineLimit) ReportScriptError(kTooManyLines, ScriptPosition.CurrentLine + 1);
+    if (lines.size() == kSupportLineLimit) Fail(kTooManyLines);
     lines.push_back(node->Text && !node->Text->empty() ? *node->Text : " ");
   }
   if (!lines.empty()) SupportInformation = {std::move(lines), true};

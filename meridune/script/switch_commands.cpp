@@ -21,8 +21,6 @@ constexpr int kArgumentMissing = SwitchArgumentMissingError;
 constexpr int kUnknownWord = SwitchWordError;
 constexpr int kTextTooLong = 199;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // on sets the switch to 1, off to 0.
 void SetSwitch(std::uint8_t& setting, std::string_view on, std::string_view off, int missingError, int otherError) {
   setting = ChoiceOf({off, on}, missingError, otherError) == 1 ? 1 : 0;

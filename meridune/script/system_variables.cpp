@@ -21,8 +21,6 @@ SystemValuesRecord SystemValues;
 
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The value of "name := value": the first argument is exactly ":=", the value runs from the second
 // argument to the end of the statement.
 std::string AssignedValue(int missingError, int formError) {

@@ -20,11 +20,11 @@ namespace {
 constexpr int MaxReplacementsPerStep = 1000;
 
 void CheckLength(const std::string& text) {
-  if (text.size() > ExpandedTextLimit) ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+  if (text.size() > ExpandedTextLimit) Fail(ExpansionTooLongError);
 }
 
 [[noreturn]] void StopEndlessExpansion() {
-  ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+  Fail(ExpansionTooLongError);
 }
 
 bool HasBlank(std::string_view text) {

@@ -59,8 +59,6 @@ FoundVariable FindVariable(std::string_view word) {
   return found;
 }
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // Storage blocks have no real address here; each gets a fixed, distinct one.
 std::string AddressTextOf(const TextVariable& variable) {
   char text[10];

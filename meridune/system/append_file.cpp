@@ -21,8 +21,6 @@ namespace {
 constexpr char EndOfText = 0x1A;
 constexpr int OpeningFileMessage = 180;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> ReadWhole(const std::string& path) {
   pc::dos::ScopedHandle file;

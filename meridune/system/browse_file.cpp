@@ -27,8 +27,6 @@ constexpr int MaximumRows = 25;
 constexpr std::size_t HeaderLimit = 80;
 constexpr std::size_t BreakSearch = 15;  // positions searched below width + 1
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 void Warn(int message, std::string_view text = {}) {
   AskContinueAfterWarning(MessageText(message, {text}), ScriptPosition.CurrentLine + 1);
 }

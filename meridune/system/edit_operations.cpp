@@ -21,8 +21,6 @@ namespace meridune {
 
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 std::string Expanded(std::string_view rest) {
   std::string text(rest);
   ExpandText(text);

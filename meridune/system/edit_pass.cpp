@@ -54,7 +54,7 @@ void RunOperationLine(std::string_view text) {
       return;
     }
   }
-  ReportScriptError(UnknownEditOperationError, ScriptPosition.CurrentLine + 1);
+  Fail(UnknownEditOperationError);
 }
 
 // The modified mark of the file being edited: its bit of ModifiedFiles, or TextFileModified.

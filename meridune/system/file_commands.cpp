@@ -17,8 +17,6 @@ namespace meridune {
 
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // A quiet switch as it was before the statement, put back whatever way the statement ends.
 class SwitchKept {
  public:
@@ -56,8 +54,8 @@ bool TakeKeywordWord(const std::string& text, std::size_t& p, std::string_view k
 // [InstallationDirectory], chosen by the user first when it is empty.
 std::string InstallationTarget() {
   if (SystemValues.InstallationDirectory.empty()) {
-    ChooseInstallationDriveFor();
-    ChooseInstallationDirectoryFor();
+    ChooseInstallationDriveOf();
+    ChooseInstallationDirectoryOf();
   }
   return SystemValues.InstallationDirectory;
 }

@@ -17,8 +17,6 @@ namespace {
 constexpr int kDelayMissing = 147;
 constexpr int kDriveLetterError = 116;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 struct DriveWord {
   std::string_view Word;
   bool SetsClass;  // else the media

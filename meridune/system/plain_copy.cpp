@@ -111,15 +111,15 @@ void ReadCopyLine(const std::string& line, std::string& pattern, std::string& ta
   const std::size_t second = SkipBlanks(line, end);
   if (second >= line.size()) return;
   if (!StartsWithNoCase(std::string_view(line).substr(second), "as"))
-    ReportScriptError(TargetWordError, ScriptPosition.CurrentLine + 1);
+    Fail(TargetWordError);
   targetName = line.substr(SkipBlanks(line, second + 2));
   UpperCaseString(targetName);
 }
 
 }  // namespace
 
-void (*ChooseInstallationDriveFor)() = ChooseDrive;
-void (*ChooseInstallationDirectoryFor)() = ChooseDirectory;
+void (*ChooseInstallationDriveOf)() = ChooseDrive;
+void (*ChooseInstallationDirectoryOf)() = ChooseDirectory;
 
 void ShowCopyWindow(std::string phrase) {
   const std::uint16_t attr = StartsWithNoCase(phrase, "none") ? NoColourAttr : ParseColourPair(phrase);
@@ -202,7 +202,7 @@ bool CopyPlainFile(std::string_view sourcePath, std::string_view targetDirectory
 
 void CopyFileList(std::string source, std::string target, const std::vector<std::string>& lines) {
   if (target.empty()) {
-    ChooseInstallationDirectoryFor();
+    ChooseInstallationDirectoryOf();
     target = SystemValues.InstallationDirectory;
   }
   UpperCaseString(source);

@@ -10,8 +10,8 @@ namespace meridune {
 // The user chooses the installation drive and [InstallationDirectory] when a CopyFiles block has
 // no target, with no space requirement (ChooseInstallationDrive and ChooseInstallationDirectory);
 // tests put recording ones here.
-extern void (*ChooseInstallationDriveFor)();
-extern void (*ChooseInstallationDirectoryFor)();
+extern void (*ChooseInstallationDriveOf)();
+extern void (*ChooseInstallationDirectoryOf)();
 
 // A box at row 14, centred, 69 columns wide and seven rows high, in the colour phrase's attribute
 // (07h for a phrase that begins with "none").

@@ -29,8 +29,6 @@ constexpr int kOneCornerError = 12;
 constexpr int kPromptMessage = 207;
 constexpr int kOneMomentMessage = 58;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // One option word, compared whole: a word that merely begins like one (swapout.txt) is the
 // program's own argument. False when the word is no option.
 bool TakeOption(std::string_view word, RunOptions& options) {

@@ -27,8 +27,6 @@ constexpr int kArgumentMissingError = 11;
 constexpr int kCannotReadMessage = 171;
 constexpr std::int32_t kNumberLimit = std::numeric_limits<std::int32_t>::max();
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 enum class LineForm { kNone, kLineWith, kLineNumberWith, kLine, kSettingFor };
 
 // The function word that begins text, and where its argument starts. Only the whole word counts,

@@ -29,7 +29,7 @@ class ConditionTest : public VariablesTest {
 
   void SetUp() override {
     VariablesTest::SetUp();
-    IfConditionEvaluator = EvaluateComparison;
+    EvaluateIfConditionOf = EvaluateComparison;
     CommandInProgressFlags = 0;
     CompletionStatus = 0;
     std::string templ = (std::filesystem::temp_directory_path() / "brim-conditions-XXXXXX").string();

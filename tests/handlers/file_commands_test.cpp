@@ -109,11 +109,11 @@ class InstallationChoiceCommands : public FileCommands {
     FileCommands::SetUp();
     saved_ = InstallationChoice;
     ChoiceCalls.clear();
-    InstallationChoice.ParseDriveOptions = [](std::string_view word) { return word == "NoCreate" ? 1 : 0; };
-    InstallationChoice.ChooseDrive = [](std::int32_t bytes, int column, int row) {
+    InstallationChoice.ParseDriveOptionsOf = [](std::string_view word) { return word == "NoCreate" ? 1 : 0; };
+    InstallationChoice.ChooseDriveOf = [](std::int32_t bytes, int column, int row) {
       ChoiceCalls.push_back({"", bytes, column, row, CommandInProgressFlags});
     };
-    InstallationChoice.ChooseDirectory = [](std::string& directory, std::int32_t bytes, int column, int row) {
+    InstallationChoice.ChooseDirectoryOf = [](std::string& directory, std::int32_t bytes, int column, int row) {
       ChoiceCalls.push_back({directory, bytes, column, row, CommandInProgressFlags});
     };
     LibraryState = LibraryStateRecord{};

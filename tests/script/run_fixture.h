@@ -28,14 +28,14 @@ class RunTest : public ScriptTest {
     CommandLineSlots = {};
     ScriptErrorCode = 0;
     Marks.clear();
-    savedEvaluator_ = IfConditionEvaluator;
-    IfConditionEvaluator = [](std::string_view condition) { return condition == "yes"; };
+    savedEvaluator_ = EvaluateIfConditionOf;
+    EvaluateIfConditionOf = [](std::string_view condition) { return condition == "yes"; };
     CommandHandlers[IndexOf("Beep")] = [] { Marks.emplace_back(ArgumentRest(0)); };
     CommandHandlers[IndexOf("Delay")] = [] { SelectorFlags[std::stoi(std::string(ArgumentWord(0)))] = 1; };
   }
   void TearDown() override {
     CommandHandlers = savedHandlers_;
-    IfConditionEvaluator = savedEvaluator_;
+    EvaluateIfConditionOf = savedEvaluator_;
     ScriptTest::TearDown();
   }
 
