@@ -26,7 +26,8 @@ function(brim_bind_engine name)
   endif()
 endfunction()
 
-# brim_tests(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp in tests/DIR.
+# brim_tests(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp in tests/DIR, its tests run
+# one by one and all together.
 function(brim_tests name dir)
   if(BRIM_FUZZ)
     return()
@@ -44,6 +45,10 @@ function(brim_tests name dir)
     BRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRIM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TZ=UTC;ASAN_OPTIONS=detect_leaks=1")
+  # ctest starts a process per test, which hides state one test leaves for the next: the whole
+  # binary runs once more as one process.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TZ=UTC;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
 # brim_fuzzer(NAME DIR [RUNS N] [DEPS ...]): the libFuzzer target tests/DIR/NAME.cpp with its seed

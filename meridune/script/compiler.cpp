@@ -5,6 +5,7 @@
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/message_text.h"
+#include "meridune/script/nested_level.h"
 #include "meridune/script/read_progress.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
@@ -136,7 +137,12 @@ void ReportCompileError(int errorNumber, int line) {
   // Chosen by the windowing, not by the script level: a nested script compiled from level 0 while
   // the windows are up must not print under them.
   if (WindowingUp) {
-    ShowAttentionBoxAndWaitOf({text});
+    try {
+      ShowAttentionBoxAndWaitOf({text});
+    } catch (const NestedLevelEnd&) {
+      // A key-bound procedure failed at the level being compiled, which has no run to end yet:
+      // its box took this one with it, and the compile ends as its errors say.
+    }
   } else {
     pc::dos::ConsoleWrite("\n" + text);
   }

@@ -145,7 +145,11 @@ void ReportNamedErrorAndStop(int errorNumber, std::string_view name, int line) {
   std::string text = "\nError line " + Decimal(line) + ": (" + std::string(name) + "): " +
                      Decimal(kReportShifted + errorNumber);
   if (WindowingUp) {
-    ShowAttentionMessageOf(text.substr(1));
+    try {
+      ShowAttentionMessageOf(text.substr(1));
+    } catch (const NestedLevelEnd&) {
+      // A key-bound procedure failed in the wait: the run ends all the same.
+    }
   } else {
     pc::dos::ConsoleWrite(text);
   }

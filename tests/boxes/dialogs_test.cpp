@@ -16,13 +16,11 @@ class DialogTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    VariableTables = VariableTablesRecord{};
     LevelVariables& v = VariableTables.Levels[0];
     v.Numbers.push_back({"[Count]", 5});
     v.Directories.push_back({"[Target]", "C:\\OLD", 0});
     v.Texts.push_back({"[Name]", "Ann", 0});
     v.Logicals.push_back({"[Sure]", 0});
-    SystemValues = SystemValuesRecord{};
   }
   void TearDown() override {
     VariableTables = VariableTablesRecord{};

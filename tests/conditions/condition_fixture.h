@@ -30,8 +30,6 @@ class ConditionTest : public VariablesTest {
   void SetUp() override {
     VariablesTest::SetUp();
     EvaluateIfConditionOf = EvaluateComparison;
-    CommandInProgressFlags = 0;
-    CompletionStatus = 0;
     std::string templ = (std::filesystem::temp_directory_path() / "brim-conditions-XXXXXX").string();
     folder = mkdtemp(templ.data()) ? templ : std::string();
     LoadMachine("[drive.C]\nroot = \"c\"\n");

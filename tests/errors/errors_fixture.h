@@ -64,10 +64,6 @@ class ErrorsTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     pc::dos::ResetMemory();
-    ScriptSources = ScriptSourcesRecord{};
-    PageFile = PageFileRecord{};
-    VariableTables.DefinitionErrorCount = 0;
-    OutOfMemory = false;
     Keys.clear();
     boxes.clear();
     LoadEnglishModule();

@@ -4,10 +4,8 @@
 
 #include "kit/container_writer.h"
 #include "meridune/screen/screen_start.h"
-#include "meridune/script/command_line.h"
-#include "meridune/script/flow_control.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/engine/start_engine.h"
-#include "meridune/script/system_variables.h"
 #include "tests/errors/errors_fixture.h"
 
 namespace meridune::test {
@@ -19,6 +17,11 @@ const std::string kOutOfMemoryReport =
 
 class Exit : public ErrorsTest {
  protected:
+  // The next test gets the DOS memory a fresh PC has.
+  void TearDown() override {
+    ErrorsTest::TearDown();
+    pc::dos::ResetMemory();
+  }
   // DOS has paragraphs * 16 bytes free in its largest block.
   static void FreeMemory(int paragraphs) {
     pc::machine::OverrideSetting("dos", "free_paragraphs", std::to_string(paragraphs));
@@ -150,12 +153,7 @@ TEST_F(Exit, ClearedScreenPutsTheCursorInTheCorner) {
 class WholeRunExit : public Exit {
  protected:
   int Start(const std::string& script) {
-    StartupWords = StartupWordsRecord{};
-    IfFlags.fill(0);
-    SelectorFlags.fill(0);
-    CallStack = CallStackRecord{};
-    SystemValues = SystemValuesRecord{};
-    LanguageModule = LanguageModuleState{};
+    ResetEngineState();
     kit::ContainerParts parts;
     parts.leading.assign(3000, 'M');
     parts.script = script;

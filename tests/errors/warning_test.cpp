@@ -190,9 +190,6 @@ class NestedError : public RunTest {
     RunTest::SetUp();
     pc::machine::OverrideSetting("hardware", "video", "VGA");
     pc::bios::ResetVideo();
-    Screen = ScreenSettings{};
-    WindowStack = WindowStackRecord{};
-    LoadedScriptTable = LoadedScriptTableRecord{};
     ScriptSources.ContainerDirectory = "C:\\";
     DrawMainScreen();
     WindowingUp = true;

@@ -146,8 +146,11 @@ TEST_F(TmuxTerminal, SmallTerminalNoticeFitsTheWidth) {
   } cases[] = {{60, "Terminal 60x20 is smaller than the PC screen (80x25)\n"},
                {40, "Terminal 40x20 < PC screen 80x25\n"},
                {20, "20x20 < 80x25\n"}};
+  const std::string firstServer = server_;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
+    // A server of its own per case: a new session can reach a server that is still exiting.
+    server_ = firstServer + "-" + std::to_string(c.width);
     StartDemo(c.width, 20);
     std::string pane = WaitForPane("x20 ");
     size_t last = pane.rfind('\n', pane.size() - 2);

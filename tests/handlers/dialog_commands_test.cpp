@@ -37,8 +37,6 @@ class TextCommands : public HandlerTest {
         cursors.emplace_back(GetCursorColumn(), GetCursorRow());
       }
     };
-    InputSwitches = InputSwitchesRecord{};
-    VariableTables = VariableTablesRecord{};
     VariableTables.Levels[0].Texts.push_back({"[Name]", "Ann", 0});
     VariableTables.Levels[0].Numbers.push_back({"[Count]", 5});
     VariableTables.Levels[0].Texts.push_back({"[Quoted]", "\"x\"", 0});

@@ -40,18 +40,7 @@ class HandlerTest : public RunTest {
     CommandHandlers[IndexOf("Delay")] = HandleDelay;
     pc::bios::ResetVideo();
     pc::bios::ResetSpeaker();
-    Screen = ScreenSettings{};
-    WindowStack = WindowStackRecord{};
-    WindowingState = WindowingStateRecord{};
-    ButtonBinding = {};
     InitButtonKeys();
-    DriveMap = {};
-    MenuOptions = MenuOptionsRecord{};
-    CopyDisplayOptions = 0;
-    CommandInProgressFlags = 0;
-    SupportInformation = SupportInformationRecord{};
-    DosExitCode = 0;
-    DosErrorCode = 0;
     savedMenu_ = RunMenuOf;
     savedQueue_ = RunQueuedFilesOf;
   }

@@ -12,15 +12,7 @@
 namespace meridune::test {
 namespace {
 
-class SettingsCommands : public HandlerTest {
- protected:
-  void SetUp() override {
-    HandlerTest::SetUp();
-    FileSwitches = FileSwitchesRecord{};
-    ScreenRunState = ScreenRunStateRecord{};
-    CompletionStatus = 0;
-  }
-};
+class SettingsCommands : public HandlerTest {};
 
 TEST_F(SettingsCommands, SwitchWords) {
   struct Case {

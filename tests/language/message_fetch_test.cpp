@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "meridune/screen/screen_settings.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/script_level.h"
 #include "tests/language/module_fixture.h"
 
@@ -11,7 +12,7 @@ using namespace language_test;
 class MessageFetch : public ::testing::Test {
  protected:
   void SetUp() override {
-    meridune::Screen = {};
+    meridune::ResetEngineState();
     ASSERT_EQ(LoadFromMemory(ReadHostFile(BRIM_BIN_DIR "/ENGLISH.LRM")), 0);
   }
   void TearDown() override { meridune::Screen = {}; }

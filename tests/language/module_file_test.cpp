@@ -2,6 +2,7 @@
 // refusals with their console line and exit code.
 #include <gtest/gtest.h>
 
+#include "meridune/script/engine_state.h"
 #include "tests/language/module_fixture.h"
 #include "tests/support/temp_machine.h"
 
@@ -14,7 +15,7 @@ std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.e
 class ModuleFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    meridune::LanguageModule = {};
+    meridune::ResetEngineState();
     english_ = ReadHostFile(BRIM_BIN_DIR "/ENGLISH.LRM");
     ASSERT_FALSE(english_.empty());
   }

@@ -21,6 +21,7 @@
 #include "meridune/library/member_copy.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/script/compiler.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
@@ -52,19 +53,9 @@ class LibraryTest : public ::testing::Test {
  protected:
   static constexpr std::size_t kWaitLimit = 40;
   void SetUp() override {
+    ResetEngineState();
     LoadEnglishModule();
-    RunSettings = RunSettingsRecord{};
-    ScriptSources = ScriptSourcesRecord{};
-    ScriptPosition = ScriptPositionRecord{};
-    SystemValues = SystemValuesRecord{};
-    HardwareProfile = HardwareProfileRecord{};
     HardwareProfile.DosMajor = 5;
-    ResetLibrary();
-    QueueState = QueueStateRecord{};
-    FileSwitches = FileSwitchesRecord{};
-    ExecutorState = ExecutorStateRecord{};
-    MemberCopy = MemberCopyRecord{};
-    InstallLog = InstallLogRecord{};
     SystemValues.InstallFromDirectory = "C:\\";
     BuildDriveMap();
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });

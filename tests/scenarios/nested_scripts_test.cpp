@@ -10,7 +10,6 @@ class NestedScripts : public Scenario {
  protected:
   void SetUp() override {
     Scenario::SetUp();
-    LoadedScriptTable = LoadedScriptTableRecord{};
     CommandHandlers[IndexOf("SetSound")] = [] {
       Marks.push_back("depth " + std::to_string(CallStack.CallDepth) + " level " +
                       std::to_string(ScriptPosition.ScriptLevel) + " error " + std::to_string(ScriptErrorCode));
@@ -180,6 +179,34 @@ TEST_F(NestedScripts, CompileErrorsOfALoadedScriptShowInABox) {
   EXPECT_EQ(RunShown({"LoadScript A.INF", "ExecuteScript A.INF", "EndScript"}), 13) << last;
   EXPECT_TRUE(Marks.empty());
   EXPECT_TRUE(Shows(screens.back(), "on line 2")) << last;
+}
+
+// A key-bound procedure that fails while a loaded script's compile (or a fatal error found while it
+// compiles) waits for a key fails at a level that has not started running: the run ends as that
+// error ends it.
+TEST_F(NestedScripts, BoundProcedureFailingWhileALoadedScriptCompilesEndsAsTheCompileDoes) {
+  const struct {
+    const char* name;
+    std::vector<std::string> loaded;
+    int exitCode;
+    const char* shown;
+  } cases[] = {
+      {"block never closed", {"DefineVariables", "  Number [N1S1] := 5"}, 14, "2219"},
+      {"label that is a variable", {":[N1S1]", "Beep not reached"}, 31, "2096"},
+  };
+  for (const auto& c : cases) {
+    Script("SELF.INF", c.loaded);
+    keys = {kEnter, kCtrlX, 0x2C5A};
+    EXPECT_EQ(RunShown({"DefineVariables", "Number [N1S1] := 1", "EndDefineVariables", "Procedure ASKDIR0",
+                        "EndProcedure", "LetButton CtrlX Do ASKDIR0", "GetMenuChoice", "[YesOrNo3]",
+                        "EndGetMenuChoice", "LoadScript C:\\SELF.INF", "ExecuteScript C:\\SELF.INF"}),
+              c.exitCode)
+        << c.name << "\n" << last;
+    ASSERT_EQ(screens.size(), 3u) << c.name;
+    EXPECT_TRUE(Shows(screens[1], c.shown)) << c.name << "\n" << ScreenText(screens[1]);
+    EXPECT_TRUE(Shows(screens[2], "Error Code 2165")) << c.name << "\n" << last;
+    EXPECT_TRUE(Marks.empty()) << c.name;
+  }
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ class Scenario : public ::testing::Test {
     pc::bios::ResetKeyboard();
     pc::dos::ResetConsole();
     pc::dos::ResetMemory();
-    ResetEngineForRun();
+    ResetEngineState();
     screens.clear();
     console.clear();
   }

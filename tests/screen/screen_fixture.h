@@ -12,6 +12,7 @@
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/compiler.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/nested_level.h"
 #include "meridune/script/run_settings.h"
@@ -51,23 +52,10 @@ class ScreenTest : public ::testing::Test {
     pc::bios::ResetKeyboard();
     pc::dos::ResetConsole();
     pc::dos::ResetMemory();
-    Screen = ScreenSettings{};
-    WindowStack = WindowStackRecord{};
-    WindowingState = WindowingStateRecord{};
-    ScreenRunState = ScreenRunStateRecord{};
-    CursorState = CursorStateRecord{};
-    HardwareProfile = HardwareProfileRecord{};
-    RunSettings = RunSettingsRecord{};
-    CompilerState = CompilerStateRecord{};
-    ScriptPosition = ScriptPositionRecord{};
-    ButtonBinding = {};
+    ResetEngineState();
     InitButtonKeys();
     // Start-up loads the messages before anything is drawn.
-    LanguageModule = LanguageModuleState{};
     test::LoadEnglishModule();
-    WindowingUp = false;
-    PendingFatalText.clear();
-    ScriptErrorCode = 0;
     console_.clear();
     shown_.clear();
   }

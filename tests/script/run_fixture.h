@@ -21,12 +21,6 @@ class RunTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     savedHandlers_ = CommandHandlers;
-    IfFlags.fill(0);
-    SelectorFlags.fill(0);
-    CallStack = {};
-    SystemValues = {};
-    CommandLineSlots = {};
-    ScriptErrorCode = 0;
     Marks.clear();
     savedEvaluator_ = EvaluateIfConditionOf;
     EvaluateIfConditionOf = [](std::string_view condition) { return condition == "yes"; };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "meridune/script/compiler.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
@@ -58,11 +59,7 @@ inline std::optional<int> ExitCodeOf(const std::function<void()>& run) {
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CompilerState = {};
-    RunSettings = {};
-    SystemFileEditState = {};
-    ScriptPosition = {};
-    ReadProgress = {};
+    ResetEngineState();
     LoadEnglishModule();
     pc::dos::SetConsoleSink([this](std::string_view bytes) { console.append(bytes); });
     // A script error waits for a key: Enter is pressed whenever one is waited for.

@@ -41,7 +41,7 @@ class WholeRun : public ::testing::TestWithParam<WholeRunCase> {
   TempMachine pc;
 
   int Start(const std::string& script) {
-    test::ResetEngineForRun();
+    ResetEngineState();
     test::WriteContainer(pc, script);
     pc::dos::SetConsoleSink([this](std::string_view text) { console += text; });
     pc::bios::SetKeySource({.wait = [](std::string_view) { pc::bios::TypeKey(0x1C0D); }, .poll = [] {}});

@@ -11,6 +11,7 @@
 #include "meridune/library/library_state.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/script/command_line.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
@@ -47,12 +48,7 @@ class StartUp : public ::testing::Test {
   TempMachine pc;
 
   StartRun Start(std::vector<std::string> words) {
-    RunSettings = RunSettingsRecord{};
-    StartupWords = StartupWordsRecord{};
-    HardwareProfile = HardwareProfileRecord{};
-    ScriptSources = ScriptSourcesRecord{};
-    ScriptPosition = ScriptPositionRecord{};
-    LibraryState = LibraryStateRecord{};
+    ResetEngineState();
     pc::dos::SetCriticalErrorHandler({});
     StartRun run;
     pc::dos::SetConsoleSink([&](std::string_view text) { run.console += text; });

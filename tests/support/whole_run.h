@@ -1,5 +1,5 @@
-// For tests that run meridune whole, in-process: the engine's state put back to what a fresh
-// program has, and the container C:\INSTALL.EXE that carries the script.
+// For tests that run meridune whole, in-process: the container C:\INSTALL.EXE that carries the
+// script. Each run starts from ResetEngineState (engine_state.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/compiler.h"
+#include "meridune/script/engine_state.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/run_settings.h"
@@ -28,30 +29,6 @@
 #include "tests/support/temp_machine.h"
 
 namespace meridune::test {
-
-inline void ResetEngineForRun() {
-  RunSettings = RunSettingsRecord{};
-  StartupWords = StartupWordsRecord{};
-  HardwareProfile = HardwareProfileRecord{};
-  ScriptSources = ScriptSourcesRecord{};
-  ScriptPosition = ScriptPositionRecord{};
-  CompilerState = CompilerStateRecord{};
-  IfFlags.fill(0);
-  SelectorFlags.fill(0);
-  CallStack = CallStackRecord{};
-  SystemValues = SystemValuesRecord{};
-  VariableTables = VariableTablesRecord{};
-  LanguageModule = LanguageModuleState{};
-  Screen = ScreenSettings{};
-  WindowStack = WindowStackRecord{};
-  WindowingState = WindowingStateRecord{};
-  ScreenRunState = ScreenRunStateRecord{};
-  CursorState = CursorStateRecord{};
-  ButtonBinding = {};
-  InButtonProcedure = 0;
-  WindowingUp = false;
-  ScriptErrorCode = 0;
-}
 
 // C:\INSTALL.EXE: a container with the script embedded and the English messages.
 inline void WriteContainer(TempMachine& pc, const std::string& script) {

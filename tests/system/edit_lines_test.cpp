@@ -2,6 +2,7 @@
 // before the head, and the header test; and the file read into it and written back as DOS text.
 #include <gtest/gtest.h>
 
+#include "meridune/script/engine_state.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/system/edit_file.h"
 #include "meridune/system/edit_lines.h"
@@ -25,7 +26,7 @@ void MakeList(const std::vector<std::optional<std::string>>& texts) {
 
 class EditLines : public ::testing::Test {
  protected:
-  void SetUp() override { SystemFileEditState = SystemFileEditStateRecord{}; }
+  void SetUp() override { ResetEngineState(); }
   void TearDown() override {
     FreeEditLines();
     SystemFileEditState = SystemFileEditStateRecord{};

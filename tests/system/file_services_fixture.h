@@ -27,14 +27,9 @@ class FileServicesTest : public BoxTest {
     machine.emplace();
     machine->AddFixed('D', "D");
     machine->AddFloppy('A', {"disk1"});
-    DriveMap.fill(DriveMapEntry{});
     DriveMap[0] = {kDriveLocal, kMediaRemovable};
     DriveMap[2] = {kDriveLocal, kMediaFixed};
     DriveMap[3] = {kDriveLocal, kMediaFixed};
-    FileSwitches = FileSwitchesRecord{};
-    SystemFileEditState = SystemFileEditStateRecord{};
-    SystemValues = SystemValuesRecord{};
-    CompletionStatus = 0;
     Keys({});
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meridune/script/engine_state.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/screen/critical_error.h"
 #include "meridune/machine/drive_map.h"
@@ -31,6 +32,7 @@ class MachineFile : public ::testing::Test {
   std::string folder;
 
   void SetUp() override {
+    meridune::ResetEngineState();
     std::string templ = (std::filesystem::temp_directory_path() / "brim-detect-XXXXXX").string();
     folder = mkdtemp(templ.data()) ? templ : std::string();
   }

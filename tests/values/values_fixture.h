@@ -1,5 +1,6 @@
 // Value functions and assignments on an emulated PC: drive C: with a known label and free
-// space, DOS 6.22 as start-up records it (6.20), and variables of each kind at level 0.
+// space, the clock at 2 January 1990, DOS 6.22 as start-up records it (6.20), and variables of
+// each kind at level 0.
 #pragma once
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "meridune/engine/value_functions.h"
 #include "meridune/machine/hardware_profile.h"
 #include "meridune/system/program_execution.h"
+#include "platform/bios/clock.h"
 #include "platform/dos/dos.h"
 #include "tests/support/temp_machine.h"
 #include "tests/variables/variables_fixture.h"
@@ -21,12 +23,12 @@ class ValuesTest : public VariablesTest {
       m.drives[2]->label = "DISK1.ABC";
       m.drives[2]->totalBytes = 20000000;
       m.drives[2]->freeBytes = 1000000;
+      // The date is the machine's, whatever clock a test before this one started.
+      m.settings.push_back({"clock", "start", "1990-01-02 10:00:00"});
     });
-    HardwareProfile = HardwareProfileRecord{};
+    pc::bios::StartClock(false);
     HardwareProfile.DosMajor = 6;
     HardwareProfile.DosMinorTens = 20;
-    DosExitCode = 0;
-    DosErrorCode = 0;
     LevelVariables& level0 = VariableTables.Levels[0];
     level0.Numbers = {{"[N]", 7}};
     level0.Directories = {{"[D]", "C:\\OLD", 1}};

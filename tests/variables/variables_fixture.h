@@ -16,8 +16,6 @@ class VariablesTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    VariableTables = {};
-    ExpansionSwitches = {};
     savedPass_ = ValueFunctionPassOf;
     LanguageModule.YesKey = 'Y';
     LanguageModule.NoKey = 'N';
