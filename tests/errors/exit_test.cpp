@@ -4,7 +4,7 @@
 
 #include "kit/container_writer.h"
 #include "meridune/screen/screen_start.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/engine/start_engine.h"
 #include "tests/errors/errors_fixture.h"
 

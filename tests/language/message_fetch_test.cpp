@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "meridune/screen/screen_settings.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/script_level.h"
 #include "tests/language/module_fixture.h"
 

@@ -2,7 +2,7 @@
 // refusals with their console line and exit code.
 #include <gtest/gtest.h>
 
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "tests/language/module_fixture.h"
 #include "tests/support/temp_machine.h"
 

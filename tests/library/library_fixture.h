@@ -21,7 +21,7 @@
 #include "meridune/library/member_copy.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/script/compiler.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"

@@ -29,7 +29,7 @@
 
 #include "kit/container_writer.h"
 #include "meridune/engine/command_handlers.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/engine/start_engine.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"

@@ -12,7 +12,7 @@
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/compiler.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/nested_level.h"
 #include "meridune/script/run_settings.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "meridune/script/compiler.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"

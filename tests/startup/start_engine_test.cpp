@@ -11,7 +11,7 @@
 #include "meridune/library/library_state.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/script/command_line.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"

@@ -14,7 +14,7 @@
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/compiler.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/run_settings.h"

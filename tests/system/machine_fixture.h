@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/screen/critical_error.h"
 #include "meridune/machine/drive_map.h"

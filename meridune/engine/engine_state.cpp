@@ -1,4 +1,4 @@
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/copy_executor.h"
