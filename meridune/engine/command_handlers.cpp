@@ -28,12 +28,13 @@
 #include "meridune/system/path_commands.h"
 #include "meridune/system/program_commands.h"
 #include "meridune/system/text_file_examination.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-void HandleNotSupported() { Fail(134); }
+void HandleNotSupported() { Fail(NotSupportedError); }
 
 // Each handler plugs in here by its command name.
 std::array<CommandHandler, LastHandlerIndex + 1> BuildHandlerTable() {

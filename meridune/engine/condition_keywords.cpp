@@ -22,6 +22,7 @@
 #include "meridune/machine/drive_queries.h"
 #include "meridune/machine/hardware_profile.h"
 #include "meridune/machine/machine_queries.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
@@ -30,7 +31,6 @@ bool (*FileIsInLibraryOf)(std::string_view pattern) = FileIsInLibrary;
 
 namespace {
 
-constexpr int kNotSupportedError = 134;
 
 // The statement's text from the word after the keyword on, expanded; error when it is absent.
 std::string Operand(int missingError) {
@@ -196,10 +196,10 @@ constexpr std::array<ConditionKeyword, 57> kConditionKeywords = {{
     {"MCGA", [] { return P().IsMcga != 0; }},
     {"MDA", [] { return P().IsMda != 0; }},
     {"MEDIACLASSOF", MediaClassIs},
-    {"MEDIACOUNT", []() -> bool { Fail(kNotSupportedError); }},
-    {"MEDIAISEMPTY", []() -> bool { Fail(kNotSupportedError); }},
-    {"MEDIAISFORMATTED", []() -> bool { Fail(kNotSupportedError); }},
-    {"MEDIAISWRITEPROTECTED", []() -> bool { Fail(kNotSupportedError); }},
+    {"MEDIACOUNT", []() -> bool { Fail(NotSupportedError); }},
+    {"MEDIAISEMPTY", []() -> bool { Fail(NotSupportedError); }},
+    {"MEDIAISFORMATTED", []() -> bool { Fail(NotSupportedError); }},
+    {"MEDIAISWRITEPROTECTED", []() -> bool { Fail(NotSupportedError); }},
     {"MICROCHANNEL", [] { return IsMicroChannel() != 0; }},
     {"NETWORK", [] { return IsNetworkPresent() != 0; }},
     {"NOVELLLOADED", [] { return IsNovellLoaded() != 0; }},

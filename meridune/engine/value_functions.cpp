@@ -22,14 +22,13 @@
 #include "meridune/machine/machine_queries.h"
 #include "meridune/script/checked_alloc.h"
 #include "meridune/system/program_execution.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kNoDriveLetterError = 5;
-constexpr int kNoBlankAfterNameError = 51;
 constexpr int kUnreadableLabelMessage = 214;
 
 // How the piece is rebuilt around the name (and its argument, which ends at End).
@@ -89,7 +88,7 @@ std::string CurrentDirectoryText() {
 // The drive letter after the name (white space first): its number, A = 1; p moves past it.
 std::uint8_t DriveArgument(const Found& f, std::size_t& p) {
   p = SkipBlanks(f.Piece, f.NameEnd);
-  if (p >= f.Piece.size() || !IsAsciiLetter(f.Piece[p])) Fail(kNoDriveLetterError);
+  if (p >= f.Piece.size() || !IsAsciiLetter(f.Piece[p])) Fail(NoDriveLetterError);
   return static_cast<std::uint8_t>(AsciiUpper(f.Piece[p++]) - 64);
 }
 
@@ -116,7 +115,7 @@ Replacement VolumeLabelOf(const Found& f) {
 }
 
 Replacement EnvironmentStringFor(const Found& f) {
-  if (f.NameEnd >= f.Piece.size() || !IsBlank(f.Piece[f.NameEnd])) Fail(kNoBlankAfterNameError);
+  if (f.NameEnd >= f.Piece.size() || !IsBlank(f.Piece[f.NameEnd])) Fail(NoBlankAfterNameError);
   const std::size_t start = SkipBlanks(f.Piece, f.NameEnd);
   const std::size_t end = SkipWord(f.Piece, start);
   std::string name = AsciiUpperCased(std::string_view(f.Piece).substr(start, end - start)) + "=";
@@ -248,7 +247,7 @@ class NestingGuard {
   NestingGuard() {
     if (++NestedValueFunctions > kMostNestedValueFunctions) {
       NestedValueFunctions = 0;
-      Fail(ExpansionTooLongError);
+      Fail(TextTooLongError);
     }
   }
   ~NestingGuard() {

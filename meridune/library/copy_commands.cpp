@@ -11,6 +11,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -20,8 +21,6 @@ QueuedFilesRunner RunQueuedFilesOf = RunQueuedFiles;
 
 namespace {
 
-constexpr int kUnknownOptionError = 116;
-constexpr int kNotSupportedError = 134;
 
 // The options are the executor's for this command only: an error that ends the statement must
 // not leave them to the next GetQuedFiles.
@@ -63,8 +62,8 @@ void HandleGetQuedFiles() {
     const CopyOption* found = nullptr;
     for (const CopyOption& option : kCopyOptions)
       if (StartsWithNoCase(rest.substr(p), option.Word)) found = &option;
-    if (!found) Fail(kUnknownOptionError);
-    if (found->Bit == 0) Fail(kNotSupportedError);
+    if (!found) Fail(ArgumentNotValidError);
+    if (found->Bit == 0) Fail(NotSupportedError);
     CopyDisplayOptions |= found->Bit;
     p += found->Word.size();
   }

@@ -11,6 +11,7 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -99,7 +100,7 @@ std::int32_t EvaluateSizeOfGroup(std::string_view text) {
   for (std::size_t p = SkipBlanks(copy, 0); p < copy.size(); p = SkipBlanks(copy, p)) {
     const std::size_t end = SkipWord(copy, p);
     const std::int64_t value = ReadDecimal(std::string_view(copy).substr(p, end - p));
-    if (value < 1 || value > 255) Fail(11);
+    if (value < 1 || value > 255) Fail(FileWordsError);
     groups.push_back(static_cast<std::uint8_t>(value));
     p = end;
   }

@@ -85,7 +85,7 @@ void HandleDetermineInstallationDirectory() {
   CommandInProgress inProgress(DetermineInstallationDirectoryInProgress);
   ChoiceWords words = ReadChoiceWords(8, true);
   std::string proposal = words.Proposal.empty() ? DefaultProposal() : words.Proposal;
-  if (proposal.size() > kProposedDirectoryLimit) Fail(kProposalTooLongError);
+  if (proposal.size() > kProposedDirectoryLimit) Fail(ProposalTooLongError);
   InstallationChoice.ChooseDirectoryOf(proposal, words.RequiredBytes, words.Column, words.Row);
 }
 

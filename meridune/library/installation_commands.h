@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 // The directory field of the choice holds this many characters.
 inline constexpr std::size_t kProposedDirectoryLimit = 63;
-inline constexpr int kProposalTooLongError = 48;
 
 // The choice itself; tests put recording ones here.
 struct InstallationChoiceRecord {

@@ -24,13 +24,12 @@
 #include "meridune/script/text_expansion.h"
 #include "meridune/machine/drive_map.h"
 #include "meridune/machine/drive_queries.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kBadArgumentError = 11;
-constexpr int kBadOptionError = 116;
 constexpr std::size_t kLabelLimit = 15;
 constexpr std::size_t kFileNameLimit = 79;
 constexpr std::size_t kDiskIdLineLimit = 79;
@@ -65,7 +64,7 @@ std::optional<std::string> TakeNamedValue(std::string& text, std::string_view na
   const std::size_t at = text.find(name);
   if (at == std::string::npos) return std::nullopt;
   std::size_t p = SkipBlanks(text, at + name.size());
-  if (p >= text.size() || text[p] != '=') Fail(kBadOptionError);
+  if (p >= text.size() || text[p] != '=') Fail(ArgumentNotValidError);
   p = SkipBlanks(text, p + 1);
   const std::size_t end = SkipWord(text, p);
   std::string value = text.substr(p, std::min(end - p, limit));
@@ -112,15 +111,15 @@ bool IsRemovable(char drive) {
 char (*AskMediaDriveLetterOf)(const std::vector<std::string>& lines, char current) = DriveLetterField;
 
 void HandleSetCurrentMediaTo() {
-  if (!HasArgument(0)) Fail(kBadArgumentError);
+  if (!HasArgument(0)) Fail(FileWordsError);
   const std::int64_t n = ReadDecimal(ArgumentWord(0));
-  if (n < 1 || n > LibraryState.VolumeCount) Fail(kBadArgumentError);
+  if (n < 1 || n > LibraryState.VolumeCount) Fail(FileWordsError);
   DeclareCurrentVolume(static_cast<unsigned>(n));
 }
 
 void HandleVerifyCorrectMedia() {
   std::string rest = UpperCased(ExpandedArguments());
-  if (rest.empty() || rest[0] < 'A' || rest[0] > 'Z') Fail(kBadArgumentError);
+  if (rest.empty() || rest[0] < 'A' || rest[0] > 'Z') Fail(FileWordsError);
   char drive = rest[0];
   rest = rest.substr(SkipBlanks(rest, std::min<std::size_t>(rest.size(), 2)));
   const std::optional<std::string> label = TakeNamedValue(rest, "VOLUMELABEL", kLabelLimit);
@@ -159,7 +158,7 @@ void HandleInstallSeries() {
     bool check = false;
     if (!rest.empty() && rest[0] == '"') {
       const std::size_t close = rest.find('"', 1);
-      if (close == std::string::npos) Fail(kBadOptionError);
+      if (close == std::string::npos) Fail(ArgumentNotValidError);
       description = rest.substr(1, close - 1);
       rest.erase(0, close + 1);
       check = true;

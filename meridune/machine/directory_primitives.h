@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int DriveNotSelectableError = 216;
-inline constexpr int DirectoryPathLengthError = 47;
 
 // Makes the path's drive (when it names one) current and changes to the path, always taken from
 // the drive's root. Returns DOS's answer to the change (0 success). Script error 216 when the

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "meridune/common/path_parts.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
-inline constexpr int CurrentDirectoryUnreadableError = 160;
-inline constexpr int NotADirectoryError = 108;
 inline constexpr std::size_t CreatablePathLimit = 65;
 
 // The current DOS drive, 1 = A.

@@ -12,6 +12,7 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -21,9 +22,6 @@ MenuRunner RunMenuOf = RunMenu;
 
 namespace {
 
-constexpr int kUnknownOptionError = 116;
-constexpr int kEmptyBlockError = 156;
-constexpr int kHeaderQuoteError = 220;
 constexpr std::size_t kItemLineLimit = 78;
 constexpr std::size_t kCutItemLength = 67;
 
@@ -68,9 +66,9 @@ void ReadHighlight(std::string_view rest, std::size_t& p, MenuPlace& place) {
 // "UseHeader" and a blank, then a text in double quotes.
 void ReadHeader(std::string_view rest, std::size_t& p) {
   std::size_t open = SkipBlanks(rest, p);
-  if (open >= rest.size() || rest[open] != '"') Fail(kHeaderQuoteError);
+  if (open >= rest.size() || rest[open] != '"') Fail(HeaderQuoteError);
   std::size_t close = rest.find('"', open + 1);
-  if (close == std::string_view::npos) Fail(kHeaderQuoteError);
+  if (close == std::string_view::npos) Fail(HeaderQuoteError);
   std::string header(rest.substr(open + 1, close - open - 1));
   ExpandText(header);
   if (header.size() > kMenuHeaderLimit) header.resize(kMenuHeaderLimit);
@@ -104,7 +102,7 @@ void ReadMenuOptions(std::string_view rest, MenuPlace& place) {
       MenuOptions.PreselectAll = true;
       MenuOptions.AllowMultiple = true;
     } else {
-      Fail(kUnknownOptionError);
+      Fail(ArgumentNotValidError);
     }
   }
 }
@@ -140,7 +138,7 @@ void HandleGetMenuChoice() {
   constexpr std::uint16_t closer = IndexOf("EndGetMenuChoice");
   StatementNode* const statement = ScriptPosition.CurrentStatement;
   const std::uint16_t line = ScriptPosition.CurrentLine;
-  if (!statement->Next || statement->Next->CommandIndex == closer) Fail(kEmptyBlockError);
+  if (!statement->Next || statement->Next->CommandIndex == closer) Fail(EmptyBlockError);
   MenuOptionsGuard guard;
   MenuPlace place;
   ReadMenuOptions(ArgumentRest(0), place);

@@ -19,16 +19,16 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/windowing_state.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kArgumentMissing = 163;
 
 // The statement's text from its first argument on; a command without one is script error 163.
 std::string Argument() {
-  if (!HasArgument(0)) Fail(kArgumentMissing);
+  if (!HasArgument(0)) Fail(ArgumentMissingError);
   return std::string(ArgumentRest(0));
 }
 
@@ -58,10 +58,10 @@ void HandlePopUp() {
 
 // The cursor to a real position: CENTER and WHERENOW name none here.
 void HandleGoToXY() {
-  if (!HasArgument(0)) Fail(116);
+  if (!HasArgument(0)) Fail(ArgumentNotValidError);
   std::string text(ArgumentRest(0));
   ExpandText(text);
-  if (!IsXyPosition(text)) Fail(116);
+  if (!IsXyPosition(text)) Fail(ArgumentNotValidError);
   int column = 0, row = 0;
   ParseXyPosition(text, column, row);
   if (column < 1 || row < 1) Fail(BadPositionError);
@@ -85,7 +85,7 @@ void HandleSetTopLineTo() { SetTopLineText(Argument()); }
 
 void HandleSetClearScreenOnExit() {
   ScreenRunState.ClearScreenOnExit =
-      ChoiceOf({"off", "on"}, SwitchArgumentMissingError, SwitchWordError) == 1;
+      ChoiceOf({"off", "on"}, ArgumentMissingError, ArgumentNotValidError) == 1;
 }
 
 }  // namespace meridune

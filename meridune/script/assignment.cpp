@@ -9,13 +9,12 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kMalformedAssignment = 86;
-constexpr int kNoSuchVariable = 99;
 
 // The value begins with the word (any case), followed by white space when blank says so.
 bool BeginsWith(std::string_view value, std::string_view word, bool blank = true) {
@@ -87,7 +86,7 @@ void EvaluateTextValue(std::string& value) {
   } else if (BeginsWith(value, "AddressOf", false)) {
     std::string name(AfterWord(value, 9));
     name = name.substr(0, SkipWord(name, 0));
-    if (GetVariableType(name) != TextType) ReportVariableTypeError(kNoSuchVariable, name, ScriptPosition.CurrentLine + 1);
+    if (GetVariableType(name) != TextType) ReportVariableTypeError(WrongVariableKindError, name, ScriptPosition.CurrentLine + 1);
     value = VariableTables.AddressText;
   } else if (!EvaluateLineFunctionOf(value)) {
     ExpandText(value);
@@ -106,12 +105,12 @@ void AssignUserVariable() {
   }
   const std::size_t start = SkipBlanks(text, 0);
   const std::size_t nameEnd = SkipWord(text, start);
-  if (start >= text.size() || nameEnd >= text.size()) Fail(kMalformedAssignment);
+  if (start >= text.size() || nameEnd >= text.size()) Fail(MalformedAssignmentError);
   const std::string name(text.substr(start, nameEnd - start));
   const std::size_t operatorAt = SkipBlanks(text, nameEnd);
-  if (text.substr(operatorAt, 2) != ":=") Fail(kMalformedAssignment);
+  if (text.substr(operatorAt, 2) != ":=") Fail(MalformedAssignmentError);
   std::string value(AfterWord(text, operatorAt + 2));
-  if (value.empty()) Fail(kMalformedAssignment);
+  if (value.empty()) Fail(MalformedAssignmentError);
 
   switch (GetVariableType(name)) {
     case NumberType:
@@ -129,7 +128,7 @@ void AssignUserVariable() {
       SetVariableValue(name, value);
       break;
     case NoVariable:
-      Fail(kNoSuchVariable);
+      Fail(WrongVariableKindError);
   }
 }
 

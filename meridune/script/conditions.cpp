@@ -93,7 +93,7 @@ bool TakesEqualsOperand(std::string_view text) {
 }
 
 bool EvaluateBareCondition(std::string_view text) {
-  if (!IsOperandName(text)) Fail(ConditionNotUnderstoodError);
+  if (!IsOperandName(text)) Fail(ArgumentNotValidError);
   std::string condition(text);
   // A keyword is tested as written: expanding first would replace value functions inside it
   // (INSTALLATIONDRIVE inside DETERMINEINSTALLATIONDRIVEINPROGRESS). Its operands are expanded
@@ -123,7 +123,7 @@ bool EvaluateComparison(std::string_view text) {
   std::string op = std::string(text.substr(p, length)) + " ";
   std::string_view left = text.substr(0, p);
   std::string_view right = text.substr(p + length);
-  if (!NamesOperand(left) && !NamesOperand(right)) Fail(ConditionNotUnderstoodError);
+  if (!NamesOperand(left) && !NamesOperand(right)) Fail(ArgumentNotValidError);
   return CompareValues(Expanded(left), op, Expanded(right));
 }
 
@@ -131,7 +131,7 @@ bool CompareValues(std::string_view left, std::string_view op, std::string_view 
   if (op == "contains") return ContainsNoCase(left, right);
   const OperatorCode code = OperatorCodeOf(op);
   if (code == NoOperator) Fail(UnknownOperatorError);
-  if (left.size() > OperandLimit || right.size() > OperandLimit) Fail(OperandTooLongError);
+  if (left.size() > OperandLimit || right.size() > OperandLimit) Fail(TextTooLongError);
   std::string a(left);
   std::string b(right);
   if (!b.empty() && b[0] == '"') {

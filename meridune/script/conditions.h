@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 // One bit per long-running command, set while it runs, so that a procedure started by a key
@@ -34,10 +36,7 @@ class CommandInProgress {
 // What SetCompletionStatusTo set: 0 DONTCARE (at start), 1 UNFINISHED, 2 FINISHED.
 extern std::uint8_t CompletionStatus;
 
-// Script errors of the comparisons.
-inline constexpr int ConditionNotUnderstoodError = 116;
-inline constexpr int UnknownOperatorError = 43;
-inline constexpr int OperandTooLongError = 199;
+// The longest operand of a comparison.
 inline constexpr std::size_t OperandLimit = 254;
 
 // 1 when the condition text (a comparison or a condition keyword) holds.

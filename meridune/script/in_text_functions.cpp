@@ -23,7 +23,7 @@ constexpr int kBoundLimit = 500;
 bool ReadQuoted(std::string_view text, std::size_t& p, std::string& out) {
   if (p >= text.size() || text[p] != '"') return false;
   std::size_t close = text.find('"', p + 1);
-  if (close == std::string_view::npos) Fail(InTextFunctionError);
+  if (close == std::string_view::npos) Fail(ArgumentNotValidError);
   out = text.substr(p + 1, close - p - 1);
   p = close + 1;
   return true;
@@ -38,7 +38,7 @@ std::string ReadOperand(std::string_view text, std::size_t& p) {
     p = end;
     ExpandText(operand);
   }
-  if (operand.empty()) Fail(InTextFunctionError);
+  if (operand.empty()) Fail(ArgumentNotValidError);
   return operand;
 }
 
@@ -46,7 +46,7 @@ std::string ReadOperand(std::string_view text, std::size_t& p) {
 void ExpectWord(std::string_view text, std::size_t& p, std::string_view word) {
   p = SkipBlanks(text, p);
   std::size_t end = p + word.size();
-  if (!StartsWithNoCase(text.substr(p), word) || end >= text.size() || !IsBlank(text[end])) Fail(InTextFunctionError);
+  if (!StartsWithNoCase(text.substr(p), word) || end >= text.size() || !IsBlank(text[end])) Fail(ArgumentNotValidError);
   p = SkipBlanks(text, end);
 }
 
@@ -58,10 +58,10 @@ int ReadBound(std::string_view text, std::size_t& p) {
   ExpandText(word);
   if (StartsWithNoCase(word, "BEGINNING")) return 1;
   if (StartsWithNoCase(word, "END")) return kBoundLimit;
-  if (word.empty()) Fail(InTextFunctionError);
+  if (word.empty()) Fail(ArgumentNotValidError);
   int bound = 0;
   for (char c : word) {
-    if (c < '0' || c > '9') Fail(InTextFunctionError);
+    if (c < '0' || c > '9') Fail(ArgumentNotValidError);
     bound = std::min(bound * 10 + (c - '0'), kBoundLimit);
   }
   return std::max(bound, 1);
@@ -71,7 +71,7 @@ std::string ReadSource(std::string_view text, std::size_t& p) {
   std::string source;
   if (!ReadQuoted(text, p, source)) {
     std::size_t from = FindTextNoCase(text.substr(p), "FROM");
-    if (from == std::string_view::npos) Fail(InTextFunctionError);
+    if (from == std::string_view::npos) Fail(ArgumentNotValidError);
     source = text.substr(p, from);
     p += from;
     TrimBlanks(source);  // only blanks before FROM can remain, after the skip at the start

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int InTextFunctionError = 116;
 inline constexpr std::size_t FullPathLimit = 79;   // the work buffer holds 80 bytes
 inline constexpr std::size_t SubStringLimit = 499;
 

@@ -10,12 +10,12 @@
 
 #include "meridune/script/command_table.h"
 #include "meridune/script/statement_list.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 inline constexpr std::size_t StatementCopyLimit = 499;  // characters; the buffer holds 500 bytes
 inline constexpr std::uint16_t AbsentArgument = 12345;
-inline constexpr int StatementTooLongError = 240;
 
 extern std::string StatementCopy;
 extern std::array<std::uint16_t, 10> ArgumentOffsets;

@@ -14,6 +14,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -22,7 +23,6 @@ LanguageModuleState LanguageModule;
 namespace {
 
 constexpr int kFallbackMessage = 165;
-constexpr int kMissingArgumentError = 999;
 
 // The stored lines of one message, as views into the text block.
 struct StoredMessage {
@@ -96,7 +96,7 @@ std::string FillPlaceholders(std::string_view stored, MessageArguments args, int
       continue;
     }
     const size_t which = static_cast<size_t>(digit - '1');
-    if (which >= args.size()) ReportScriptError(kMissingArgumentError, errorLine);
+    if (which >= args.size()) ReportScriptError(MissingArgumentError, errorLine);
     work.replace(at, 2, args[which]);
     at += args[which].size();
   }

@@ -7,6 +7,7 @@
 
 #include "meridune/script/script_level.h"
 #include "meridune/script/statement_list.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -21,7 +22,6 @@ extern bool LevelEndRequested;
 
 // Levels 1-9 keep their settings in a record each; the main script needs none.
 inline constexpr int kScriptLevelRecords = 10;
-inline constexpr int LevelLimitError = 250;  // a level beyond the ninth would have no record
 
 // What becomes of boxes a level left on the window stack (a command it interrupted with an error):
 // closed, putting back what was under them, or dropped unseen when the whole screen is restored.

@@ -48,8 +48,8 @@ void ReadLoadedScript(pc::dos::Handle file, LoadedScriptEntry& entry) {
 void HandleLoadScript() {
   const std::string name(ArgumentRest(0));
   LoadedScriptTableRecord& table = LoadedScriptTable;
-  if (table.Count + 1 >= kLoadedScriptEntries) Fail(kTooManyScriptsError);
-  if (name.size() > kScriptNameLimit) Fail(kScriptNameTooLongError);
+  if (table.Count + 1 >= kLoadedScriptEntries) Fail(TooManyScriptsError);
+  if (name.size() > kScriptNameLimit) Fail(ScriptNameTooLongError);
   LoadedScriptEntry& entry = table.Entries[++table.Count];
   entry.Name = name;
   pc::dos::Handle file{};

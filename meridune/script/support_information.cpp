@@ -6,6 +6,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/windowing_state.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -13,13 +14,11 @@ SupportInformationRecord SupportInformation;
 
 namespace {
 
-constexpr int kNoSupportInformation = 172;
-constexpr int kTooManyLines = 212;
 
 }  // namespace
 
 void ShowSupportInformation() {
-  if (!SupportInformation.Given) Fail(kNoSupportInformation);
+  if (!SupportInformation.Given) Fail(NoSupportInformationError);
   std::vector<std::string> lines;
   for (const std::string& written : SupportInformation.Lines) {
     std::string line = written;
@@ -38,7 +37,7 @@ void HandleSetSupportInformation() {
   std::vector<std::string> lines;
   for (const StatementNode* node = ScriptPosition.CurrentStatement->Next; node && node->CommandIndex != closer;
        node = node->Next) {
-    if (lines.size() == kSupportLineLimit) Fail(kTooManyLines);
+    if (lines.size() == kSupportLineLimit) Fail(TooManySupportLinesError);
     lines.push_back(node->Text && !node->Text->empty() ? *node->Text : " ");
   }
   if (!lines.empty()) SupportInformation = {std::move(lines), true};

@@ -12,14 +12,14 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kArgumentMissing = SwitchArgumentMissingError;
-constexpr int kUnknownWord = SwitchWordError;
-constexpr int kTextTooLong = 199;
+constexpr int kArgumentMissing = ArgumentMissingError;
+constexpr int kUnknownWord = ArgumentNotValidError;
 
 // on sets the switch to 1, off to 0.
 void SetSwitch(std::uint8_t& setting, std::string_view on, std::string_view off, int missingError, int otherError) {
@@ -41,7 +41,7 @@ std::size_t ChoiceOf(std::initializer_list<std::string_view> words, int missingE
 
 void SetOnOff(std::uint8_t& setting) { SetSwitch(setting, "on", "off", kArgumentMissing, kUnknownWord); }
 
-void HandleLogging() { SetSwitch(RunSettings.LoggingOn, "ON", "OFF", 116, 116); }
+void HandleLogging() { SetSwitch(RunSettings.LoggingOn, "ON", "OFF", ArgumentNotValidError, ArgumentNotValidError); }
 void HandleSetTraceMode() { SetSwitch(RunSettings.TraceOn, "ON", "OFF", 170, 170); }
 void HandleSetBetaTestMode() { SetSwitch(RunSettings.BetaTestMode, "ON", "OFF", 167, 173); }
 void HandleSetDisplayModeTo() { SetSwitch(RunSettings.CuaDisplayMode, "CUA", "Text", 146, 146); }
@@ -58,7 +58,7 @@ void HandleSetLogFileTo() {
   if (!HasArgument(0)) Fail(kArgumentMissing);
   std::string name(ArgumentRest(0));
   ExpandText(name);
-  if (name.size() > kLogFileNameLimit) Fail(kTextTooLong);
+  if (name.size() > kLogFileNameLimit) Fail(TextTooLongError);
   RunSettings.InstallationLogName = name;
 }
 

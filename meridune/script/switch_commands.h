@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int SwitchArgumentMissingError = 163;
-inline constexpr int SwitchWordError = 116;
 
 // The index of the word that the whole rest of the line equals (any case). A missing argument is
 // the first error, any other text the second: the setting is then left as it was.

@@ -7,6 +7,7 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -20,11 +21,11 @@ namespace {
 constexpr int MaxReplacementsPerStep = 1000;
 
 void CheckLength(const std::string& text) {
-  if (text.size() > ExpandedTextLimit) Fail(ExpansionTooLongError);
+  if (text.size() > ExpandedTextLimit) Fail(TextTooLongError);
 }
 
 [[noreturn]] void StopEndlessExpansion() {
-  Fail(ExpansionTooLongError);
+  Fail(TextTooLongError);
 }
 
 bool HasBlank(std::string_view text) {
@@ -122,14 +123,14 @@ void ExpandText(std::string& text) {
 
 void HandleSetExpansionOverride() {
   const int line = ScriptPosition.CurrentLine + 1;
-  if (!HasArgument(0)) ReportScriptError(163, line);
+  if (!HasArgument(0)) ReportScriptError(ArgumentMissingError, line);
   std::string_view argument = ArgumentRest(0);
   if (EqualsNoCase(argument, "on")) {
     ExpansionSwitches.ExpansionOverride = true;
   } else if (EqualsNoCase(argument, "off")) {
     ExpansionSwitches.ExpansionOverride = false;
   } else {
-    ReportScriptError(116, line);
+    ReportScriptError(ArgumentNotValidError, line);
   }
 }
 

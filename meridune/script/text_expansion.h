@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 // Texts are expanded within the bound of StatementCopy; a longer result is script error 199.
 inline constexpr std::size_t ExpandedTextLimit = 499;
-inline constexpr int ExpansionTooLongError = 199;
 
 struct ExpansionSwitchesRecord {
   bool ExpansionOverride = false;  // SetExpansionOverride: every second piece stays as written

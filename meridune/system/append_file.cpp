@@ -53,7 +53,7 @@ std::string AppendedBytes(std::string text, const std::vector<std::optional<std:
   for (const auto& line : lines) {
     std::string piece;
     if (line) {
-      if (line->size() >= AppendLineLimit) Fail(AppendLineTooLongError);
+      if (line->size() >= AppendLineLimit) Fail(TextTooLongError);
       piece = *line;
       ExpandText(piece);
       if (piece.starts_with("\\n")) piece.replace(0, 2, "\n");

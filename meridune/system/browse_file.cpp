@@ -33,7 +33,7 @@ void Warn(int message, std::string_view text = {}) {
 
 // One or two digits at p; p moves past them.
 int TwoDigits(std::string_view text, std::size_t& p) {
-  if (p >= text.size() || text[p] < '0' || text[p] > '9') Fail(BrowseOptionError);
+  if (p >= text.size() || text[p] < '0' || text[p] > '9') Fail(ArgumentNotValidError);
   int value = text[p++] - '0';
   if (p < text.size() && text[p] >= '0' && text[p] <= '9') value = value * 10 + (text[p++] - '0');
   return value;
@@ -43,10 +43,10 @@ int TwoDigits(std::string_view text, std::size_t& p) {
 void ReadMaxXy(std::string_view text, std::size_t& p, std::size_t& width, std::size_t widest) {
   p += 6;
   const int columns = TwoDigits(text, p);
-  if (p >= text.size() || text[p] != ',') Fail(BrowseOptionError);
+  if (p >= text.size() || text[p] != ',') Fail(ArgumentNotValidError);
   ++p;
   const int rows = TwoDigits(text, p);
-  if (p >= text.size() || text[p] != ')') Fail(BrowseOptionError);
+  if (p >= text.size() || text[p] != ')') Fail(ArgumentNotValidError);
   ++p;
   width = std::clamp<std::size_t>(static_cast<std::size_t>(columns), MinimumWidth, widest);
   WindowingState.MaxRows = std::clamp(rows, MinimumRows, MaximumRows);
@@ -60,9 +60,9 @@ void ReadHeader(std::string_view text, std::size_t& p) {
     p = SkipWord(text, p);
     return;
   }
-  if (p >= text.size() || text[p] != '"') Fail(BrowseHeaderQuoteError);
+  if (p >= text.size() || text[p] != '"') Fail(HeaderQuoteError);
   const std::size_t close = text.find('"', p + 1);
-  if (close == std::string_view::npos) Fail(BrowseHeaderQuoteError);
+  if (close == std::string_view::npos) Fail(HeaderQuoteError);
   std::string header(text.substr(p + 1, close - p - 1));
   ExpandText(header);
   header.resize(std::min(header.size(), HeaderLimit));
@@ -155,7 +155,7 @@ void HandleBrowseFile() {
     } else if (StartsWithNoCase(rest, "UseHeader") && rest.size() > 9 && IsBlank(rest[9])) {
       ReadHeader(text, p);
     } else {
-      Fail(BrowseOptionError);
+      Fail(ArgumentNotValidError);
     }
   }
   ExpandText(name);

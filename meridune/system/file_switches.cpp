@@ -18,7 +18,7 @@ namespace {
 bool OnOffArgument() {
   const std::string_view word = ArgumentWord(0);
   if (EqualsNoCase(word, "on")) return true;
-  if (!EqualsNoCase(word, "off")) Fail(OnOffWordError);
+  if (!EqualsNoCase(word, "off")) Fail(ArgumentNotValidError);
   return false;
 }
 

@@ -9,13 +9,12 @@
 #include "meridune/common/script_text.h"
 #include "meridune/machine/drive_map.h"
 #include "meridune/machine/hardware_profile.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kDelayMissing = 147;
-constexpr int kDriveLetterError = 116;
 
 struct DriveWord {
   std::string_view Word;
@@ -45,7 +44,7 @@ void HandleBeep() {
 }
 
 void HandleDelay() {
-  if (!HasArgument(0)) Fail(kDelayMissing);
+  if (!HasArgument(0)) Fail(DelayMissingError);
   DelayMilliseconds(DelayMillisecondsOf(ArgumentRest(0)));
 }
 
@@ -53,7 +52,7 @@ void HandleDelay() {
 // say what the drive is.
 void HandleDefineDrive() {
   const std::string_view letter = ArgumentWord(0);
-  if (letter.size() != 1 || !IsAsciiLetter(letter[0])) Fail(kDriveLetterError);
+  if (letter.size() != 1 || !IsAsciiLetter(letter[0])) Fail(ArgumentNotValidError);
   DriveMapEntry& entry = *DriveMapEntryOf(AsciiUpper(letter[0]));
   entry.DriveClass = kDrivePresent;
   entry.DriveMedia = kMediaUnknown;

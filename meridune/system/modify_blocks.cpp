@@ -302,7 +302,7 @@ void HandleSetModifyModeTo() {
       return;
     }
   }
-  Fail(ModifyModeWordError);
+  Fail(ArgumentNotValidError);
 }
 
 void HandleRejectActiveDevices() {

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int ModifyModeWordError = 116;
 
 // The decision menu (RunMenu with plain items) and the input field of the questions (InputText);
 // tests put recording ones here.

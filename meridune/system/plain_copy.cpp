@@ -26,6 +26,7 @@
 #include "meridune/machine/drive_map.h"
 #include "meridune/machine/drive_queries.h"
 #include "meridune/system/file_switches.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/scoped_handle.h"
@@ -39,7 +40,6 @@ constexpr int CopyWindowRow = 14;
 constexpr std::size_t CopyWindowWidth = 69;
 constexpr int CopyWindowEmptyLines = 6;
 constexpr std::uint16_t NoColourAttr = 0x0700;
-constexpr int TargetWordError = 116;
 constexpr std::uint8_t NormalFiles = 0;
 
 void Warn(const std::string& text) { AskContinueAfterWarning(text, ScriptPosition.CurrentLine + 1); }
@@ -111,7 +111,7 @@ void ReadCopyLine(const std::string& line, std::string& pattern, std::string& ta
   const std::size_t second = SkipBlanks(line, end);
   if (second >= line.size()) return;
   if (!StartsWithNoCase(std::string_view(line).substr(second), "as"))
-    Fail(TargetWordError);
+    Fail(ArgumentNotValidError);
   targetName = line.substr(SkipBlanks(line, second + 2));
   UpperCaseString(targetName);
 }

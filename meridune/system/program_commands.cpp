@@ -16,6 +16,7 @@
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/machine/machine_queries.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/console.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/exec.h"
@@ -24,8 +25,6 @@ namespace meridune {
 
 namespace {
 
-constexpr int kNoCommandError = 166;
-constexpr int kOneCornerError = 12;
 constexpr int kPromptMessage = 207;
 constexpr int kOneMomentMessage = 58;
 
@@ -83,13 +82,13 @@ RunOptions ScanRunOptions(std::string command) {
   CollapseBlanks(command);
   StripQuotes(command);
   CollapseBackslashes(command);
-  if (command.empty()) Fail(kNoCommandError);
+  if (command.empty()) Fail(NoCommandError);
   options.Command = command;
   return options;
 }
 
 void HandleRun() {
-  if (!HasArgument(0)) Fail(kNoCommandError);
+  if (!HasArgument(0)) Fail(NoCommandError);
   std::string text(ArgumentRest(0));
   ExpandText(text);
   RunOptions options = ScanRunOptions(text);
@@ -104,7 +103,7 @@ void HandleRun() {
     StoreProgramResult(ChainToProgram(options.Command));
     return;
   }
-  if (options.CornerCount == 1) Fail(kOneCornerError);
+  if (options.CornerCount == 1) Fail(OneCornerError);
   if (IsCurrentCommand("Run")) {
     RunDosCommand(options.Command, options.Corners, options.Colour, options.Quietly, options.UseSecond,
                   options.Prompt, options.SwapOut);
