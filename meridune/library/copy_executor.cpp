@@ -153,7 +153,8 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
                          ? CopyMember(partial.Handle, storedSize, source.Method, source.FreeBytes, source.Drive)
                          : CopyReadFailed;
   const bool copied = result == 0;
-  if (copied) {
+  // A member the user stopped is not installed, whatever the copy returned, so it stays counted.
+  if (copied && !MemberCopy.UserAborted) {
     --QueueState.QueuedCount;
     SystemValues.QueuedTotalSize -= static_cast<std::int64_t>(RoundedSize(i));
   } else {

@@ -12,6 +12,7 @@
 #include "meridune/library/member_copy.h"
 #include "meridune/library/member_entries.h"
 #include "meridune/screen/screen_settings.h"
+#include "meridune/script/system_variables.h"
 #include "meridune/system/file_switches.h"
 #include "tests/library/library_fixture.h"
 
@@ -404,6 +405,9 @@ TEST_F(ExecutorTest, AKeyStopsInstallingAndCtrlXEndsTheRun) {
   EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
   EXPECT_FALSE(Exists("APP/B.DAT"));
   EXPECT_EQ(Installed("APP/LOGFILE"), "==========\r\nC:\\APP\\A.DAT\r\n     User Aborted\r\n");
+  // The stopped member is not installed, so QUESIZE still counts it: a script tells a finished
+  // copy by QUESIZE 0.
+  EXPECT_EQ(SystemValues.QueuedTotalSize, 40960 + 2048);
 
   // A letter and no: the same member goes on.
   Library(spec);
