@@ -36,7 +36,7 @@
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/support/english_module.h"
 #include "tests/support/temp_machine.h"
 

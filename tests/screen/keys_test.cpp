@@ -2,7 +2,7 @@
 #include "meridune/screen/keys.h"
 #include "meridune/script/button_bindings.h"
 
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

@@ -2,7 +2,7 @@
 #include "meridune/screen/screen_setters.h"
 
 #include "meridune/common/text_routines.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 #include "platform/program.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/support/temp_machine.h"
 #include "tests/support/whole_run.h"
 

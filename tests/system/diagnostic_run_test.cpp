@@ -10,7 +10,7 @@
 #include "meridune/script/script_reader.h"
 #include "meridune/engine/start_engine.h"
 #include "platform/program.h"
-#include "tests/system/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 using namespace meridune;
 

@@ -11,7 +11,7 @@
 #include "meridune/system/drive_choice.h"
 #include "meridune/machine/drive_map.h"
 #include "meridune/machine/drive_queries.h"
-#include "tests/boxes/field_fixture.h"
+#include "tests/support/field_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune {

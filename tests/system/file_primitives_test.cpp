@@ -14,7 +14,7 @@
 #include "meridune/screen/critical_error.h"
 #include "meridune/machine/directory_primitives.h"
 #include "meridune/system/file_primitives.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/system/file_services_fixture.h"
 
 namespace meridune {

@@ -12,8 +12,8 @@
 #include "meridune/machine/drive_map.h"
 #include "meridune/system/file_switches.h"
 #include "platform/dos/dos.h"
-#include "tests/boxes/box_fixture.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/box_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune {

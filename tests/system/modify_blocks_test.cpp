@@ -15,7 +15,7 @@
 #include "meridune/system/edit_lines.h"
 #include "meridune/system/edit_pass.h"
 #include "meridune/system/modify_blocks.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/system/file_services_fixture.h"
 
 namespace meridune {
