@@ -57,11 +57,10 @@ bool DriveTest(int error, int (*test)(std::string_view)) {
 }
 
 bool DriveIsReady() {
-  constexpr int kError = 105;
-  std::string operand = Operand(kError);
+  std::string operand = Operand(DriveIsReadyDriveError);
   const bool alone = operand.size() == 1 || (operand.size() > 1 && IsBlank(operand[1]));
   const DriveMapEntry* entry = operand.empty() ? nullptr : DriveMapEntryOf(operand[0]);
-  if (!alone || !entry || entry->DriveClass == kDriveAbsent) Fail(kError);
+  if (!alone || !entry || entry->DriveClass == kDriveAbsent) Fail(DriveIsReadyDriveError);
   const bool popupSwitched = HardwareProfile.DosMajor < 10;
   if (popupSwitched) SetCriticalErrorPopup(0);
   CriticalErrorState.CriticalErrorOccurred = 0;
@@ -76,26 +75,24 @@ bool DriveIsReady() {
 }
 
 bool CompletionStatusIs() {
-  constexpr int kError = 33;
-  if (!HasArgument(1) || !HasArgument(2)) Fail(kError);
-  if (ArgumentRest(1).find('=') == std::string_view::npos) Fail(35);
+  if (!HasArgument(1) || !HasArgument(2)) Fail(CompletionStatusWordError);
+  if (ArgumentRest(1).find('=') == std::string_view::npos) Fail(CompletionStatusEqualsError);
   std::string status(ArgumentWord(2));
   ExpandText(status);
   static constexpr std::array<std::string_view, 3> kStatuses = {"DONTCARE", "UNFINISHED", "FINISHED"};
   for (std::size_t i = 0; i < kStatuses.size(); ++i)
     if (EqualsNoCase(status, kStatuses[i])) return CompletionStatus == i;
-  Fail(kError);
+  Fail(CompletionStatusWordError);
 }
 
 bool MediaClassIs() {
-  constexpr int kError = 125;
-  if (!HasArgument(1) || !HasArgument(2) || !HasArgument(3)) Fail(kError);
-  std::string operand = Operand(kError);
+  if (!HasArgument(1) || !HasArgument(2) || !HasArgument(3)) Fail(MediaClassOfWordsError);
+  std::string operand = Operand(MediaClassOfWordsError);
   std::size_t p = SkipBlanks(operand, 0);
   const int drive = p < operand.size() ? DriveIndexOf(operand[p]) : -1;
-  if (drive < 0) Fail(kError);
+  if (drive < 0) Fail(MediaClassOfWordsError);
   p = SkipBlanks(operand, SkipWord(operand, p));
-  if (p >= operand.size() || operand[p] != '=') Fail(kError);
+  if (p >= operand.size() || operand[p] != '=') Fail(MediaClassOfWordsError);
   p = SkipBlanks(operand, SkipWord(operand, p));
   std::string_view name = std::string_view(operand).substr(p);
   const std::int64_t total = GetDriveTotalSpace(static_cast<std::uint8_t>(drive + 1));

@@ -33,6 +33,7 @@
 #include "meridune/system/file_primitives.h"
 #include "meridune/system/file_switches.h"
 #include "meridune/library/installation_commands.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -197,7 +198,7 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
 void InstallMember(std::uint32_t i) {
   ExecutorStateRecord& ex = ExecutorState;
   const LibraryStateRecord& lib = LibraryState;
-  if (GetMemberByte(i, FieldMark) != EntryMark) Fail(82);
+  if (GetMemberByte(i, FieldMark) != EntryMark) Fail(DamagedMemberError);
   if (std::optional<std::string> refusal = RefusalOf(i)) {
     ReportMemberError(*refusal);
     return;

@@ -15,6 +15,7 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/machine/drive_queries.h"
 #include "meridune/machine/hardware_profile.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/program.h"
 
 namespace meridune {
@@ -119,7 +120,7 @@ void OpenLibrary() {
     end = size >= 48 ? size - 48 : 0;  // the tables end where the container trailer begins
   } else {
     std::vector<std::uint8_t> trailer(pvl::TrailerSize);
-    if (size < pvl::TrailerSize || !ReadFileAt(handle, size - pvl::TrailerSize, trailer)) Fail(235);
+    if (size < pvl::TrailerSize || !ReadFileAt(handle, size - pvl::TrailerSize, trailer)) Fail(NoLibraryTagError);
     lib.HeaderOffset = ReadU32(trailer, 0);
     lib.DirectoryOffset = ReadU32(trailer, 8);
     lib.DataOffset = 0;
@@ -129,16 +130,16 @@ void OpenLibrary() {
   // The tag first, then the entries, then whether the tables fit, as a reader meets them.
   const int layout = CheckLibraryLayout(end, lib.DirectoryOffset, lib.HeaderOffset);
   std::vector<std::uint8_t> tag(pvl::TagSize);
-  if (layout == 235 || !ReadFileAt(handle, lib.DirectoryOffset, tag)) Fail(235);
+  if (layout == NoLibraryTagError || !ReadFileAt(handle, lib.DirectoryOffset, tag)) Fail(NoLibraryTagError);
   std::string_view tagText(reinterpret_cast<const char*>(tag.data()) + 1, tag.size() - 1);
-  if (!EqualsNoCase(tagText, pvl::DirectoryTag)) Fail(235);
-  if (layout == 49) Fail(49);
+  if (!EqualsNoCase(tagText, pvl::DirectoryTag)) Fail(NoLibraryTagError);
+  if (layout == NoMemberEntriesError) Fail(NoMemberEntriesError);
   if (layout != 0) StopLibraryUnusable(171, lib.LibraryFilePath);
 
   lib.ReadLimit = lib.DirectoryOffset;
   lib.DirectorySize = lib.HeaderOffset - (lib.DirectoryOffset + pvl::TagSize);
   const std::uint32_t count = lib.DirectorySize / pvl::EntrySize;
-  if (count == 0) Fail(49);
+  if (count == 0) Fail(NoMemberEntriesError);
   if (count > 0xFFFF) StopLibraryUnusable(171, lib.LibraryFilePath);  // more than the count can hold
   lib.MemberCount = static_cast<std::uint16_t>(count);
 

@@ -53,7 +53,7 @@ void HandleSpeak() {
   if (name.size() > kNameLimit) ReportScriptError(ArgumentNotValidError, line);
   CollapseBlanks(name);
   name = SpeakFileName(name);
-  if (!LoadLanguageModuleFile(name, false)) ReportScriptError(232, line);
+  if (!LoadLanguageModuleFile(name, false)) ReportScriptError(LanguageModuleUnopenableError, line);
   RunSettings.LanguageModuleName = name;
 }
 

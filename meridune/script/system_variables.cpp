@@ -14,6 +14,7 @@
 #include "meridune/common/path_parts.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -45,7 +46,7 @@ void CutTo(std::string& text, std::size_t limit) {
 // A directory cut short could name another directory that exists, and files would go there: a
 // value too long for the field is refused as an invalid directory name and nothing is assigned.
 void RefuseTooLongDirectory(const std::string& value) {
-  if (value.size() > DirectoryValueLimit) Fail(87);
+  if (value.size() > DirectoryValueLimit) Fail(InvalidDirectoryNameError);
 }
 
 char SingleLetter(const std::string& value, int errorNumber) {
@@ -92,7 +93,7 @@ void AssignInstallationDirectory() {
   RefuseTooLongDirectory(value);
   SystemValues.InstallationDirectory = value;
   // The error ends the statement: the text stays assigned, the drive is not changed.
-  if (!IsValidDirectoryName(value)) Fail(87);
+  if (!IsValidDirectoryName(value)) Fail(InvalidDirectoryNameError);
   RunSettings.InstallationDrive = (!value.empty() && IsAsciiLetter(value[0])) ? AsciiUpper(value[0]) : 0;
 }
 

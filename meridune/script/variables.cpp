@@ -14,6 +14,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/script_errors.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -137,15 +138,15 @@ void SetVariableValue(std::string_view name, std::string_view value) {
     case NumberType: {
       bool negative = !value.empty() && value[0] == '-';
       if (negative) value.remove_prefix(SkipBlanks(value, 1));
-      if (value.empty()) Fail(84);
+      if (value.empty()) Fail(NotADigitError);
       for (char c : value)
-        if (c < '0' || c > '9') Fail(84);
+        if (c < '0' || c > '9') Fail(NotADigitError);
       found.Number->Value = WrappedDecimal(value, negative);
       break;
     }
     case DirectoryType:
       found.Text->Value = std::string(value);
-      if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(value)) Fail(87);
+      if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(value)) Fail(InvalidDirectoryNameError);
       break;
     case TextType:
       found.Text->Value = std::string(value);
@@ -153,7 +154,7 @@ void SetVariableValue(std::string_view name, std::string_view value) {
       break;
     case LogicalType: {
       int yesOrNo = YesOrNoValueOf(value);
-      if (yesOrNo < 0) Fail(88);
+      if (yesOrNo < 0) Fail(LogicalValueError);
       found.Logical->Value = static_cast<std::uint8_t>(yesOrNo);
       break;
     }
