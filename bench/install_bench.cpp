@@ -1,11 +1,15 @@
 // Installs a generated library of 50 MB through the engine's own executor (QueAllFiles and
 // GetQuedFiles on an emulated PC whose drives are host folders) and compares it with cp -r of the
-// same expanded files, and the packed members with decoding alone. Prints one line per method
-// and the peak resident memory of install runs over libraries of 5 and 50 MB.
+// same expanded files, and the packed members with decoding alone; then 1000 and 2000 members of
+// 4 KB against cp -r, to show that the time grows with the number of files and no faster. Prints
+// one line per run (medians of paired rounds) and the peak resident memory of install runs over
+// libraries of 5 and 50 MB.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +44,7 @@ namespace fs = std::filesystem;
 using namespace meridune;
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kMember = 1 << 20;
+constexpr std::size_t kSmallMember = 4096;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -142,45 +147,19 @@ struct Run {
   long peakKb = 0;
 };
 
-// Builds a library of `count` members of the method on the PC, installs it in a child process
-// (so that its peak memory is the install's own), and times the comparison.
-Run Measure(const fs::path& root, std::uint8_t method, int count, bool compare, std::vector<Bytes>* streams = nullptr) {
-  fs::remove_all(root);
-  UseMachine(root);
-  kit::LibrarySpec spec;
-  spec.libraryName = "Bench";
-  std::vector<Bytes> packed;
-  const fs::path expanded = root / "expanded";
-  fs::create_directories(expanded);
-  for (int i = 0; i < count; ++i) {
-    kit::LibraryMember m;
-    m.name = "F" + std::to_string(1000 + i) + ".DAT";
-    m.data = Content(kMember, static_cast<unsigned>(i));
-    m.method = method;
-    if (compare) WriteFile(expanded / m.name, m.data);
-    spec.members.push_back(std::move(m));
-  }
-  std::string error;
-  std::vector<Bytes> files = kit::BuildLibrary(spec, error);
-  if (files.empty()) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    std::exit(1);
-  }
-  if (streams) {
-    // The packed streams, taken back out of the library for the decode-only timing.
-    const Bytes& file = files[0];
-    const std::uint32_t directory = ReadU32(file, file.size() - 4) + pvl::TagSize;
-    for (int i = 0; i < count; ++i) {
-      std::span<const std::uint8_t> entry(file.data() + directory + std::size_t{pvl::EntrySize} * i, pvl::EntrySize);
-      const std::uint32_t offset = ReadU32(entry, pvl::FieldOffsets[pvl::FieldOffset]);
-      const std::uint32_t size = ReadU32(entry, pvl::FieldOffsets[pvl::FieldStoredSize]);
-      streams->emplace_back(file.begin() + offset, file.begin() + offset + size);
-    }
-  }
-  WriteFile(root / "D" / "LIB.PVL", files[0]);
-  files.clear();
-  spec.members.clear();
+constexpr int kRounds = 3;
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Installs D:\LIB.PVL onto an empty C:\APP in a child process (so that its peak memory is the
+// install's own); the seconds it took and that peak.
+Run InstallOnce(const fs::path& root) {
+  fs::remove_all(root / "C" / "APP");
+  // What this process freed (the library built in memory) stays out of the child's figure.
+  malloc_trim(0);
   int pipeFd[2];
   if (pipe(pipeFd) != 0) std::exit(1);
   const pid_t child = fork();
@@ -201,12 +180,66 @@ Run Measure(const fs::path& root, std::uint8_t method, int count, bool compare, 
   struct rusage usage {};
   wait4(child, &status, 0, &usage);
   run.peakKb = usage.ru_maxrss;
-  if (compare && method == pvl::MethodStored) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::string command = "cp -r '" + expanded.string() + "' '" + (root / "copy").string() + "'";
-    if (std::system(command.c_str()) != 0) std::exit(1);
-    run.other = Seconds(std::chrono::steady_clock::now() - start);
+  return run;
+}
+
+double CopyOnce(const fs::path& root) {
+  fs::remove_all(root / "copy");
+  const auto start = std::chrono::steady_clock::now();
+  const std::string command = "cp -r '" + (root / "expanded").string() + "' '" + (root / "copy").string() + "'";
+  if (std::system(command.c_str()) != 0) std::exit(1);
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// Builds a library of `count` members of `size` bytes of the method on the PC, installs it
+// (and copies the expanded files with cp -r, when compared) in paired rounds: the medians.
+Run Measure(const fs::path& root, std::uint8_t method, int count, std::size_t size, bool compare,
+            std::vector<Bytes>* streams = nullptr) {
+  fs::remove_all(root);
+  UseMachine(root);
+  kit::LibrarySpec spec;
+  spec.libraryName = "Bench";
+  const fs::path expanded = root / "expanded";
+  fs::create_directories(expanded);
+  for (int i = 0; i < count; ++i) {
+    kit::LibraryMember m;
+    m.name = "F" + std::to_string(1000 + i) + ".DAT";
+    m.data = Content(size, static_cast<unsigned>(i));
+    m.method = method;
+    if (compare) WriteFile(expanded / m.name, m.data);
+    spec.members.push_back(std::move(m));
   }
+  std::string error;
+  std::vector<Bytes> files = kit::BuildLibrary(spec, error);
+  if (files.empty()) {
+    std::fprintf(stderr, "bench: %s\n", error.c_str());
+    std::exit(1);
+  }
+  if (streams) {
+    // The packed streams, taken back out of the library for the decode-only timing.
+    const Bytes& file = files[0];
+    const std::uint32_t directory = ReadU32(file, file.size() - 4) + pvl::TagSize;
+    for (int i = 0; i < count; ++i) {
+      std::span<const std::uint8_t> entry(file.data() + directory + std::size_t{pvl::EntrySize} * i, pvl::EntrySize);
+      const std::uint32_t offset = ReadU32(entry, pvl::FieldOffsets[pvl::FieldOffset]);
+      const std::uint32_t stored = ReadU32(entry, pvl::FieldOffsets[pvl::FieldStoredSize]);
+      streams->emplace_back(file.begin() + offset, file.begin() + offset + stored);
+    }
+  }
+  WriteFile(root / "D" / "LIB.PVL", files[0]);
+  files.clear();
+  spec.members.clear();
+
+  std::vector<double> installs, others;
+  Run run;
+  for (int round = 0; round < kRounds; ++round) {
+    const Run once = InstallOnce(root);
+    installs.push_back(once.install);
+    run.peakKb = std::max(run.peakKb, once.peakKb);
+    if (compare) others.push_back(CopyOnce(root));
+  }
+  run.install = Median(installs);
+  if (compare) run.other = Median(others);
   return run;
 }
 
@@ -223,16 +256,23 @@ int main() {
   const double mb = count * double(kMember) / (1 << 20);
 
   // The small run first, so that both memory figures start from the same process.
-  Run small = Measure(root, pvl::MethodStored, 5, false);
-  Run stored = Measure(root, pvl::MethodStored, count, true);
+  Run small = Measure(root, pvl::MethodStored, 5, kMember, false);
+  Run stored = Measure(root, pvl::MethodStored, count, kMember, true);
   std::printf("install stored: %.0f MB/s, cp %.0f MB/s, ratio %.2f\n", mb / stored.install, mb / stored.other,
               stored.other / stored.install);
   for (std::uint8_t method : {pvl::Method11, pvl::Method10}) {
     std::vector<Bytes> streams;
-    Run packed = Measure(root, method, count, false, &streams);
-    const double decode = DecodeOnly(streams, method);
+    Run packed = Measure(root, method, count, kMember, false, &streams);
+    std::vector<double> decodes;
+    for (int round = 0; round < kRounds; ++round) decodes.push_back(DecodeOnly(streams, method));
+    const double decode = Median(decodes);
     std::printf("install m%d: %.0f MB/s, decode-only %.0f MB/s, ratio %.2f\n", method == pvl::Method11 ? 11 : 10,
                 mb / packed.install, mb / decode, packed.install / decode);
+  }
+  for (int files : {1000, 2000}) {
+    Run many = Measure(root, pvl::MethodStored, files, kSmallMember, true);
+    std::printf("install small: %d files of 4 KB, %.0f ms, cp %.0f ms, ratio %.2f\n", files, many.install * 1000,
+                many.other * 1000, many.install / many.other);
   }
   std::printf("peak resident memory: %ld KB installing 5 MB, %ld KB installing 50 MB\n", small.peakKb, stored.peakKb);
   fs::remove_all(root);

@@ -12,6 +12,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/common/script_text.h"
 #include "meridune/script/script_error_numbers.h"
+#include "platform/dos/dos.h"
 
 namespace meridune {
 
@@ -68,6 +69,8 @@ void HandleGetQuedFiles() {
     p += found->Word.size();
   }
   RunQueuedFilesOf();
+  // The installed files and their attributes reach the disk at the end of the run.
+  pc::dos::FlushDrives();
 }
 
 void HandleOpenCopyWindow() { ShowCopyWindow(HasArgument(0) ? std::string(ArgumentRest(0)) : "none"); }

@@ -140,6 +140,15 @@ struct MemberSource {
   char Drive = 0;  // the target's drive letter
 };
 
+// The new file gets the member's date and is closed. Bytes the PC held back reach the disk at the
+// latest then, so a failure there is a failed write, as one during the copy is.
+bool CloseExpandedTarget(std::uint32_t i, const MemberSource& source, PartialTargetRecord& partial) {
+  SetFileDateTime(partial.Handle, GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime));
+  if (ClosePartialTarget(partial) == pc::dos::kOk) return true;
+  WarnFailedWrite(source.Drive);
+  return false;
+}
+
 // The member expanded into its temporary file, checked by size and CRC, dated, logged and put in
 // its target's place.
 void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, PartialTargetRecord& partial) {
@@ -153,7 +162,7 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
   const int result = source.Positioned
                          ? CopyMember(partial.Handle, storedSize, source.Method, source.FreeBytes, source.Drive)
                          : CopyReadFailed;
-  const bool copied = result == 0;
+  const bool copied = result == 0 && (MemberCopy.UserAborted || CloseExpandedTarget(i, source, partial));
   // A member the user stopped is not installed, whatever the copy returned, so it stays counted.
   if (copied && !MemberCopy.UserAborted) {
     --QueueState.QueuedCount;
@@ -185,7 +194,6 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
   ++ex.DoneCount;
   DrawQueueProgress(ex.DoneCount, ex.TotalQueued);
   if (!copied) return;
-  SetFileDateTime(partial.Handle, GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime));
   WriteLogLine(LogDateLine(GetMemberWord(i, FieldDate), GetMemberWord(i, FieldTime), expandedSize));
   if (!PutPartialTargetInPlace(partial, ex.TargetPath, (CopyDisplayOptions & kBackUp) != 0)) {
     ReportMemberError(MessageText(181));

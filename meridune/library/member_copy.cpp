@@ -1,6 +1,7 @@
 #include "meridune/library/member_copy.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/copy_progress.h"
@@ -32,11 +33,10 @@ constexpr std::uint32_t kFileBarThreshold = 10240;
 
 bool Shows(std::uint8_t bit) { return (CopyDisplayOptions & bit) != 0; }
 
-// One decoder step: consumes from the input, produces into the output. Returns 1 when the
-// stream is finished.
-int Decode(MemberMethod method, const std::uint8_t* input, std::uint16_t& inputCount, std::uint16_t& outputCount,
-           bool last) {
-  std::uint8_t* output = CopyBuffers.Output.data();
+// One decoder step: consumes from the input, produces into `output` (outputCount bytes of room).
+// Returns 1 when the stream is finished.
+int Decode(MemberMethod method, const std::uint8_t* input, std::uint16_t& inputCount, std::uint8_t* output,
+           std::uint16_t& outputCount, bool last) {
   if (method == MemberMethod::kMethod10)
     return DecodeMethod10(input, inputCount, output, outputCount, std::get<Method10Workspace>(*CopyBuffers.Workspace),
                           last ? 1 : 0);
@@ -44,15 +44,27 @@ int Decode(MemberMethod method, const std::uint8_t* input, std::uint16_t& inputC
                         last ? 1 : 0);
 }
 
-// Writes what a step produced; a short or failed write is the disk-full warning and ends the copy.
+// Writes a block; a short or failed write is the disk-full warning and ends the copy.
 bool WriteProduced(pc::dos::Handle target, std::span<const std::uint8_t> bytes, char drive) {
   std::size_t done = 0;
   const std::uint16_t error = pc::dos::WriteFile(target, bytes, done);
   MemberCopy.BytesWritten += static_cast<std::uint32_t>(done);
   if (error == 0 && done == bytes.size()) return true;
-  MemberCopy.WriteFailed = true;
-  AskContinueAfterWarning(MessageText(156, {std::string(1, drive)}), ScriptPosition.CurrentLine + 1);
+  WarnFailedWrite(drive);
   return false;
+}
+
+// Decoded bytes gather in the output block and go out in whole blocks (the last as far as it is
+// filled), however the decoder's steps fall, so that the target is written at aligned offsets.
+// What passes a block waits at its start for the next one.
+bool WriteWholeBlocks(pc::dos::Handle target, std::uint32_t& gathered, bool finished, char drive) {
+  while (gathered >= CopyBlockSize || (finished && gathered > 0)) {
+    const std::uint32_t block = std::min(gathered, CopyBlockSize);
+    if (!WriteProduced(target, std::span(CopyBuffers.Output).first(block), drive)) return false;
+    std::memmove(CopyBuffers.Output.data(), CopyBuffers.Output.data() + block, gathered - block);
+    gathered -= block;
+  }
+  return true;
 }
 
 void DrawFileBar(std::uint32_t consumed, std::uint32_t storedSize) {
@@ -65,7 +77,7 @@ void DrawFileBar(std::uint32_t consumed, std::uint32_t storedSize) {
 
 void AllocateCopyBuffers() {
   CopyBuffers.Input = CheckedAlloc(CopyBlockSize);
-  CopyBuffers.Output = CheckedAlloc(CopyBlockSize);
+  CopyBuffers.Output = CheckedAlloc(CopyBlockSize + DecodeRoomBeyondBlock);
   CopyBuffers.Workspace = std::make_unique<DecoderWorkspace>();
 }
 
@@ -73,6 +85,11 @@ void FreeCopyBuffers() {
   CopyBuffers.Input.clear();
   CopyBuffers.Output.clear();
   CopyBuffers.Workspace.reset();
+}
+
+void WarnFailedWrite(char drive) {
+  MemberCopy.WriteFailed = true;
+  AskContinueAfterWarning(MessageText(156, {std::string(1, drive)}), ScriptPosition.CurrentLine + 1);
 }
 
 int ConfirmQuit() {
@@ -115,6 +132,7 @@ int CopyMember(pc::dos::Handle target, std::uint32_t storedSize, MemberMethod me
   if (method == MemberMethod::kMethod11) InitMethod11(CopyBuffers.Workspace->emplace<Method11Workspace>());
   std::int64_t free = freeBytes;
   std::uint32_t consumed = 0;
+  std::uint32_t gathered = 0;  // decoded bytes waiting in the output block (see WriteWholeBlocks)
   for (;;) {
     if (CheckInterruptKey()) return 0;
     const std::uint32_t due = std::min(storedSize - consumed, CopyBlockSize);
@@ -129,26 +147,31 @@ int CopyMember(pc::dos::Handle target, std::uint32_t storedSize, MemberMethod me
     // decoder may still hold output when its input is all taken.
     while (!finished && (used < read || last)) {
       std::uint16_t inputCount = static_cast<std::uint16_t>(read - used);
-      std::uint16_t outputCount = static_cast<std::uint16_t>(CopyBlockSize);
-      // Stored bytes are their own output.
-      std::span<const std::uint8_t> produced = CopyBuffers.Output;
+      std::span<const std::uint8_t> produced;
       if (method == MemberMethod::kStored) {
-        produced = std::span(CopyBuffers.Input).subspan(used);
-        outputCount = inputCount;
+        // Stored bytes are their own output, in the blocks they were read in.
+        produced = std::span(CopyBuffers.Input).subspan(used, inputCount);
         finished = last;
       } else {
-        finished = Decode(method, CopyBuffers.Input.data() + used, inputCount, outputCount, last) == 1;
+        std::uint16_t outputCount = static_cast<std::uint16_t>(CopyBuffers.Output.size() - gathered);
+        finished = Decode(method, CopyBuffers.Input.data() + used, inputCount, CopyBuffers.Output.data() + gathered,
+                          outputCount, last) == 1;
         // A decoder that neither takes input nor gives output would be called for ever.
         if (!finished && inputCount == 0 && outputCount == 0) return CopyReadFailed;
+        produced = std::span(CopyBuffers.Output).subspan(gathered, outputCount);
+        gathered += outputCount;
       }
       used += inputCount;
-      if (outputCount > free) {
+      if (static_cast<std::int64_t>(produced.size()) > free) {
         AskContinueAfterWarning(MessageText(156, {std::string(1, drive)}), ScriptPosition.CurrentLine + 1);
       }
-      free -= outputCount;
-      produced = produced.first(outputCount);
-      if (outputCount > 0 && !WriteProduced(target, produced, drive)) return CopyReadFailed;
+      free -= static_cast<std::int64_t>(produced.size());
       MemberCopy.RunningCrc = UpdateCrc16(MemberCopy.RunningCrc, produced);
+      if (method == MemberMethod::kStored) {
+        if (!produced.empty() && !WriteProduced(target, produced, drive)) return CopyReadFailed;
+      } else if (!WriteWholeBlocks(target, gathered, finished, drive)) {
+        return CopyReadFailed;
+      }
       DrawFileBar(consumed, storedSize);
     }
     if (finished) {

@@ -1,6 +1,6 @@
 // The copy of one library member into its target: 16 KB blocks read from the library, expanded
-// by the member's method, written, checked against the free space, counted into the CRC, shown
-// on the bars; between blocks a key may interrupt.
+// by the member's method, written in whole 16 KB blocks, checked against the free space, counted
+// into the CRC, shown on the bars; between blocks a key may interrupt.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,13 +12,17 @@
 namespace meridune {
 
 inline constexpr std::uint32_t CopyBlockSize = 16384;
+// The output block's room past its size: the method-11 decoder copies a match (255 bytes at most)
+// only into room that holds it whole, so decoding never stalls for room while the block is not
+// yet full.
+inline constexpr std::uint32_t DecodeRoomBeyondBlock = 512;
 
 // How a member is stored: as it is, or packed with method 11 or 10.
 enum class MemberMethod : std::uint8_t { kNone = 0, kStored = 2, kMethod10 = 10, kMethod11 = 11 };
 
 struct CopyBuffersRecord {
   std::vector<std::uint8_t> Input;
-  std::vector<std::uint8_t> Output;
+  std::vector<std::uint8_t> Output;  // CopyBlockSize + DecodeRoomBeyondBlock
   std::unique_ptr<DecoderWorkspace> Workspace;
 };
 extern CopyBuffersRecord CopyBuffers;
@@ -33,6 +37,9 @@ struct MemberCopyRecord {
   bool WriteFailed = false;  // a write to the target was short or failed (message 156 was shown)
 };
 extern MemberCopyRecord MemberCopy;
+
+// A write to the target was short or failed: message 156, the disk-full warning.
+void WarnFailedWrite(char drive);
 
 inline constexpr int CopyReadFailed = -1;
 // 0 when the member was copied or the user stopped (UserAborted), CopyReadFailed when the library

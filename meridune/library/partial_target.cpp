@@ -59,9 +59,10 @@ bool CreatePartialTarget(const std::string& directory, const std::string& target
   return false;
 }
 
-void ClosePartialTarget(PartialTargetRecord& partial) {
-  if (partial.Handle != 0) pc::dos::CloseFile(partial.Handle);
+std::uint16_t ClosePartialTarget(PartialTargetRecord& partial) {
+  const std::uint16_t error = partial.Handle != 0 ? pc::dos::CloseFile(partial.Handle) : std::uint16_t{pc::dos::kOk};
   partial.Handle = 0;
+  return error;
 }
 
 bool PutPartialTargetInPlace(PartialTargetRecord& partial, const std::string& target, bool backUp) {

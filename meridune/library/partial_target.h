@@ -32,7 +32,8 @@ std::string TemporaryName(std::string_view directory, int number);
 
 // Creates the temporary file in directory for target; false when no name is free or DOS refuses.
 bool CreatePartialTarget(const std::string& directory, const std::string& target, PartialTargetRecord& partial);
-void ClosePartialTarget(PartialTargetRecord& partial);
+// The close's DOS error: a failure to write what was held back of the file.
+std::uint16_t ClosePartialTarget(PartialTargetRecord& partial);
 
 // Gives the complete temporary file the target's name. False when it could not: the temporary
 // file is then gone and the old target is back under its name.

@@ -10,20 +10,14 @@
 #include "platform/dos/dos_time.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/listing_cache.h"
 
 namespace pc::dos {
 namespace {
 
 // The host directory holding the last component, as a descriptor for the *at calls.
-struct ParentDir {
-  int fd = -1;
-  ~ParentDir() {
-    if (fd >= 0) close(fd);
-  }
-};
-
-uint16_t OpenParent(const Located& where, ParentDir& parent) {
-  parent.fd = OpenBeneath(where.rootFd, where.host.parentRel, O_PATH | O_DIRECTORY);
+uint16_t OpenParent(const Located& where, HostFd& parent) {
+  parent = HostFd(OpenBeneath(where.rootFd, where.host.parentRel, O_PATH | O_DIRECTORY));
   return parent.fd < 0 ? Failed(kPathNotFound) : 0;
 }
 
@@ -49,10 +43,11 @@ uint16_t DeleteFile(std::string_view path) {
   if (!where.host.exists) return Failed(kFileNotFound);
   if (where.host.isDirectory) return Failed(kAccessDenied);
   if (StoredAttributes(where.dos.drive, where.key) & kAttrReadOnly) return Failed(kAccessDenied);
-  ParentDir parent;
+  HostFd parent;
   if (uint16_t e = OpenParent(where, parent)) return e;
   uint64_t size = HostSize(where);
   if (unlinkat(parent.fd, HostName(where).c_str(), 0) != 0) return Failed(kAccessDenied);
+  NoteEntryRemoved(*where.listings, where.host.parentRel, where.host.name);
   AccountFileSize(where.dos.drive, size, 0);
   ForgetAttributes(where.dos.drive, where.key);
   return 0;
@@ -76,7 +71,7 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
     // A directory keeps its place: only its name changes.
     if (src.host.parentRel != dst.host.parentRel) return Failed(kAccessDenied);
   }
-  ParentDir p1, p2;
+  HostFd p1, p2;
   if (uint16_t e = OpenParent(src, p1)) return e;
   if (uint16_t e = OpenParent(dst, p2)) return e;
   // Never replace a host name that DOS cannot see.
@@ -84,6 +79,9 @@ uint16_t RenameFile(std::string_view from, std::string_view to) {
               RENAME_NOREPLACE) != 0) {
     return Failed(kAccessDenied);
   }
+  NoteEntryRemoved(*src.listings, src.host.parentRel, src.host.name);
+  if (src.host.isDirectory) ForgetListings(*src.listings, src.host.rel);
+  NoteEntryAdded(*dst.listings, dst.host.parentRel, {dst.host.name, dst.host.name, src.host.isDirectory});
   MoveAttributes(src.dos.drive, src.key, dst.key);
   return 0;
 }
@@ -122,9 +120,10 @@ uint16_t MakeDirectory(std::string_view path) {
   }
   if (where.key.size() > kMaxDirectoryText) return Failed(kPathNotFound);
   if (FreeClusters(where.dos.drive) == 0) return Failed(kAccessDenied);
-  ParentDir parent;
+  HostFd parent;
   if (uint16_t e = OpenParent(where, parent)) return e;
   if (mkdirat(parent.fd, where.dos.parts.back().c_str(), 0755) != 0) return Failed(kAccessDenied);
+  NoteEntryAdded(*where.listings, where.host.parentRel, {where.host.name, where.host.name, true});
   StampWithClock(parent.fd, where.dos.parts.back().c_str());
   AccountDirectory(where.dos.drive, true);
   return 0;
@@ -143,11 +142,13 @@ uint16_t RemoveDirectory(std::string_view path) {
        current[where.key.size()] == '\\')) {
     return Failed(kRemoveCurrentDirectory);
   }
-  ParentDir parent;
+  HostFd parent;
   if (uint16_t e = OpenParent(where, parent)) return e;
   if (unlinkat(parent.fd, HostName(where).c_str(), AT_REMOVEDIR) != 0) {
     return Failed(kAccessDenied);  // not empty (also of names DOS cannot see)
   }
+  NoteEntryRemoved(*where.listings, where.host.parentRel, where.host.name);
+  ForgetListings(*where.listings, where.host.rel);
   AccountDirectory(where.dos.drive, false);
   ForgetAttributes(where.dos.drive, where.key);
   return 0;

@@ -178,8 +178,12 @@ void ResetDos();
 // What DOS does when a program ends: its files are closed and its critical-error handler goes.
 // The recorded critical errors stay for whoever looks at the run.
 void EndDosProgram();
-// Forgets what was read from the drives' folders (attributes, labels, used space) after a child
-// program changed them; open files stay open and injected faults keep their counts.
+// Writes to the host what the DOS layer holds back: open files' pending writes and the drives'
+// attributes. Done before another program can look: before a child runs, at the end of a queue
+// run and at the end of the program (by EndDosProgram).
+void FlushDrives();
+// Forgets what was read from the drives' folders (attributes, labels, listings, used space) after
+// a child program changed them; open files stay open and injected faults keep their counts.
 void RereadDrives();
 
 }  // namespace pc::dos

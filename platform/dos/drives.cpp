@@ -27,6 +27,7 @@ DriveTable& Table() {
 }
 
 void Unmount(DriveRuntime& d) {
+  FlushSidecar(d);
   if (d.rootFd >= 0) close(d.rootFd);
   uint32_t retries = d.retries;
   uint64_t written = d.bytesWritten;
@@ -121,8 +122,14 @@ void RefreshDrives() {
 
 void RereadDrives() { RefreshDrives(); }
 
+void FlushDrives() {
+  FlushHandleWrites();
+  for (auto& d : Table().drives) FlushSidecar(d);
+}
+
 void EndDosProgram() {
   ResetHandles();
+  FlushDrives();
   SetCriticalErrorHandler({});
 }
 

@@ -51,8 +51,9 @@ void MoveAttributes(uint8_t drive, const std::string& from, const std::string& t
 std::string StoredLabel(uint8_t drive);
 uint16_t StoreLabel(uint8_t drive, const std::string& label);
 
-// Forgets what was read from the host (sidecars, space, open roots), e.g. after a child ran or
-// the machine changed. Open handles stay valid; injected faults keep their counts.
+// Forgets what was read from the host (sidecars, listings, space, open roots), e.g. after a child
+// ran or the machine changed; attributes not yet written are written first. Open handles stay
+// valid; injected faults keep their counts.
 void RefreshDrives();
 
 }  // namespace pc::dos

@@ -137,6 +137,7 @@ uint16_t ExecProgram(std::string_view programPath, std::string_view tail,
                      const std::vector<std::string>* environment, const ChildConsole& console) {
   PreparedChild child;
   if (uint16_t error = Prepare(programPath, tail, environment, child); error != kOk) return error;
+  FlushDrives();  // the child sees the files and attributes as this program left them
   uint16_t returnCode = 0;
   uint16_t error = RunHostChild(child.host, HooksFor(console), returnCode);
   if (error != kOk) return error;
@@ -164,9 +165,11 @@ uint16_t ChainToProgram(std::string_view programPath, std::string_view tail,
                         const std::function<void()>& cleanup) {
   PreparedChild child;
   if (uint16_t error = Prepare(programPath, tail, nullptr, child); error != kOk) return error;
+  FlushDrives();
   RunningChild running;
   if (uint16_t error = StartHostChild(child.host, running); error != kOk) return error;
   if (cleanup) cleanup();
+  FlushDrives();  // what the clean-up changed, before the child's changes come back
   uint16_t returnCode = FinishHostChild(running, HooksFor({}));
   TakeBackState(child);
   EndProgram(returnCode & 0xFF);

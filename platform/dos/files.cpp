@@ -15,102 +15,14 @@
 #include "platform/dos/drive_runtime.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/listing_cache.h"
+#include "platform/dos/open_files.h"
 
 namespace pc::dos {
 namespace {
 
-// Moves on whenever a file may have changed other than by the one write that keeps track: a
-// write or truncation through any handle, a create over a file, a child program's run. A
-// record's size is trusted only while its generation is the current one.
-uint64_t& ChangeGeneration() {
-  static uint64_t generation = 1;
-  return generation;
-}
-
-struct OpenFileRecord {
-  int fd = -1;
-  Device device = Device::kNone;
-  uint8_t drive = 0;
-  uint8_t access = kOpenRead;
-  std::string key;
-  bool failRead = false, failWrite = false;
-  bool archived = false;  // archive bit already set during this open
-  bool written = false;  // the PC's clock dates the file when it is closed
-  bool dateSet = false;  // a date set after the last write wins over the clock
-  uint64_t dateGeneration = 0;  // a change since the date was set: the close sets it again
-  time_t date = 0;
-  // The file position is the record's own: reads and writes go to it with pread and pwrite, so
-  // that no call needs lseek. (Descriptors are close-on-exec: no child shares them.)
-  uint64_t position = 0;
-  // The file's size as last seen, while sizeGeneration is current (see ChangeGeneration).
-  uint64_t size = 0;
-  uint64_t sizeGeneration = 0;
-  ~OpenFileRecord() {
-    if (fd < 0) return;
-    if (dateSet) {
-      if (dateGeneration != ChangeGeneration()) {
-        struct timespec times[2] = {{date, 0}, {date, 0}};
-        futimens(fd, times);
-      }
-    } else if (written) {
-      StampWithClock(fd);
-    }
-    close(fd);
-  }
-  void MarkWritten() {
-    written = true;
-    dateSet = false;
-  }
-};
-
-struct HandleTable {
-  std::vector<std::shared_ptr<OpenFileRecord>> slots;
-};
-
-// The size of the record's file, from the host when another change may have come between.
-bool CurrentSize(OpenFileRecord& r, uint64_t& size) {
-  if (r.sizeGeneration != ChangeGeneration()) {
-    struct stat st{};
-    if (fstat(r.fd, &st) != 0) return false;
-    r.size = static_cast<uint64_t>(st.st_size);
-    r.sizeGeneration = ChangeGeneration();
-  }
-  size = r.size;
-  return true;
-}
-
-// After this record's own change of size: every other record looks again, this one knows.
-void SizeChangedTo(OpenFileRecord& r, uint64_t size) {
-  r.size = size;
-  r.sizeGeneration = ++ChangeGeneration();
-}
-
-std::shared_ptr<OpenFileRecord> DeviceRecord(Device device, uint8_t access) {
-  auto r = std::make_shared<OpenFileRecord>();
-  r->device = device;
-  r->access = access;
-  return r;
-}
-
-HandleTable& Handles() {
-  static HandleTable table;
-  if (table.slots.empty()) {
-    table.slots.resize(pc::machine::Machine().dos.files);
-    table.slots[0] = DeviceRecord(Device::kCon, kOpenRead);
-    table.slots[1] = table.slots[2] = DeviceRecord(Device::kCon, kOpenReadWrite);
-    table.slots[3] = DeviceRecord(Device::kAux, kOpenReadWrite);
-    table.slots[4] = DeviceRecord(Device::kPrn, kOpenWrite);
-  }
-  return table;
-}
-
-OpenFileRecord* Get(Handle h) {
-  auto& s = Handles().slots;
-  return h < s.size() ? s[h].get() : nullptr;
-}
-
 int FreeSlot() {
-  auto& s = Handles().slots;
+  auto& s = HandleSlots();
   for (size_t i = 5; i < s.size(); ++i) {
     if (!s[i]) return static_cast<int>(i);
   }
@@ -131,7 +43,7 @@ bool Named(const std::vector<std::string>& list, const std::string& key) {
 }
 
 uint16_t Install(std::shared_ptr<OpenFileRecord> record, int slot, Handle& handle) {
-  Handles().slots[slot] = std::move(record);
+  HandleSlots()[slot] = std::move(record);
   handle = static_cast<Handle>(slot);
   return 0;
 }
@@ -141,6 +53,11 @@ uint16_t OpenHost(const Located& where, int flags, uint8_t access, int slot, Han
   if (fd < 0) return Failed(errno == ENOENT ? kFileNotFound : kAccessDenied);
   auto r = std::make_shared<OpenFileRecord>();
   r->fd = fd;
+  struct stat st{};
+  if (fstat(fd, &st) == 0) {
+    r->hostDevice = st.st_dev;
+    r->hostInode = st.st_ino;
+  }
   r->drive = where.dos.drive;
   r->access = access;
   r->key = where.key;
@@ -175,6 +92,7 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
   }
   int flags = O_RDWR | O_CREAT | (where.host.exists ? O_TRUNC : O_EXCL);
   if (uint16_t e = OpenHost(where, flags, kOpenReadWrite, slot, handle)) return e;
+  if (!where.host.exists) NoteEntryAdded(*where.listings, where.host.parentRel, {where.host.name, where.host.name});
   StampWithClock(Get(handle)->fd);
   SizeChangedTo(*Get(handle), 0);
   AccountFileSize(where.dos.drive, before, 0);
@@ -185,9 +103,10 @@ uint16_t Create(std::string_view path, uint8_t attributes, bool mustBeNew, Handl
 
 // The name on the disk now in the drive: its host path, or that of the directory of a device name.
 uint16_t LookUp(Located& where) {
+  where.listings = &Mounted(where.dos.drive)->listings;
   DosPath lookup = where.dos;
   if (lookup.device != Device::kNone) lookup.parts.pop_back();
-  if (uint16_t e = FindHostPath(where.rootFd, lookup, where.host)) return Failed(e);
+  if (uint16_t e = FindHostPath(where.rootFd, *where.listings, lookup, where.host)) return Failed(e);
   if (where.dos.device != Device::kNone && !where.host.isDirectory) return Failed(kPathNotFound);
   return 0;
 }
@@ -218,6 +137,8 @@ CriticalOutcome FileFault(const OpenFileRecord& r, bool write) {
 }  // namespace
 
 uint16_t Locate(std::string_view text, Access access, Located& where, bool wildcards) {
+  // A path call sees every file as the handles left it: sizes, dates, contents.
+  FlushHandleWrites();
   if (uint16_t e = ParseDosPath(text, where.dos, wildcards)) return Failed(e);
   if (!DriveConfigOf(where.dos.drive)) return Failed(kPathNotFound);
   if (uint16_t e = EnterDrive(where.dos.drive, false, where.rootFd)) return e;
@@ -230,7 +151,13 @@ uint16_t Locate(std::string_view text, Access access, Located& where, bool wildc
   return CurrentDisk(where.dos.drive) == disk ? 0 : LookUp(where);
 }
 
-void ResetHandles() { Handles().slots.clear(); }
+void ResetHandles() { HandleSlots().clear(); }
+
+void FlushHandleWrites() {
+  for (auto& r : HandleSlots()) {
+    if (r && r->fd >= 0) FlushPending(*r);
+  }
+}
 
 void ForgetHandleSizes() { ++ChangeGeneration(); }
 
@@ -286,6 +213,7 @@ uint16_t ReadFile(Handle handle, std::span<uint8_t> buffer, size_t& done) {
     const auto* c = DriveConfigOf(Physical(r->drive));
     return Failed(CriticalCodeError(c ? c->faults.failCode : uint8_t{kCritGeneral}));
   }
+  SettleFile(*r);
   ssize_t n = 0;
   while (done < buffer.size()) {
     n = pread(r->fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(r->position + done));
@@ -324,12 +252,7 @@ uint16_t WriteFile(Handle handle, std::span<const uint8_t> data, size_t& done) {
   uint64_t size = 0;
   if (!CurrentSize(*r, size)) return Failed(kWriteFault);
   size_t allowed = WritableBytes(r->drive, size, r->position, data.size());
-  while (done < allowed) {
-    ssize_t n = pwrite(r->fd, data.data() + done, allowed - done, static_cast<off_t>(r->position + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  if (uint16_t e = WriteBehind(*r, data.first(allowed), done)) return Failed(e);
   r->position += done;
   const uint64_t after = std::max(size, r->position);
   SizeChangedTo(*r, after);
@@ -349,6 +272,7 @@ uint16_t TruncateFile(Handle handle) {
   if (r->device != Device::kNone) return 0;
   int rootFd = -1;
   if (uint16_t e = EnterDrive(r->drive, true, rootFd)) return e;
+  SettleFile(*r);
   uint64_t size = 0;
   if (!CurrentSize(*r, size)) return Failed(kWriteFault);
   uint64_t want = r->position;
@@ -385,14 +309,17 @@ uint16_t SeekFile(Handle handle, int32_t offset, uint8_t from, uint32_t& positio
 }
 
 uint16_t CloseFile(Handle handle) {
-  auto& s = Handles().slots;
+  auto& s = HandleSlots();
   if (handle >= s.size() || !s[handle]) return Failed(kInvalidHandle);
-  s[handle].reset();
-  return 0;
+  // DOS gives the disk a file's buffers at every close, of a duplicate too.
+  std::shared_ptr<OpenFileRecord> record = std::move(s[handle]);
+  const uint16_t error = record->fd >= 0 ? FlushPending(*record) : 0;
+  record.reset();
+  return error ? Failed(error) : 0;
 }
 
 uint16_t DuplicateHandle(Handle handle, Handle& copy) {
-  auto& s = Handles().slots;
+  auto& s = HandleSlots();
   if (handle >= s.size() || !s[handle]) return Failed(kInvalidHandle);
   int slot = FreeSlot();
   if (slot < 0) return Failed(kTooManyOpenFiles);
@@ -426,6 +353,9 @@ uint16_t SetFileDateTime(Handle handle, uint16_t date, uint16_t time) {
   if (!DosToHostTime(date, time, when)) return Failed(kInvalidFunction);
   int rootFd = -1;
   if (uint16_t e = EnterDrive(r->drive, true, rootFd)) return e;
+  // Bytes given to the host later would date the file again.
+  SettleFile(*r);
+  if (r->writeError) return Failed(r->writeError);
   struct timespec times[2] = {{when, 0}, {when, 0}};
   if (futimens(r->fd, times) != 0) return Failed(kAccessDenied);
   r->dateSet = true;  // kept when the file is closed, as DOS does

@@ -10,6 +10,7 @@
 #include "platform/dos/dos_time.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/dos/volume_label.h"
 
 namespace pc::dos {
@@ -78,8 +79,8 @@ uint16_t FindFirst(std::string_view pattern, uint8_t attributeMask, FindData& fo
     std::vector<std::string> dirParts = where.dos.parts;
     if (!dirParts.empty()) dirParts.pop_back();
     if (where.dos.parts.empty()) return Failed(kNoMoreFiles);
-    std::vector<HostEntry> entries;
-    if (!ListHostDirectory(where.rootFd, dirRel, entries)) return Failed(kPathNotFound);
+    const DirectoryEntries* entries = CachedEntries(*where.listings, where.rootFd, dirRel);
+    if (!entries) return Failed(kPathNotFound);
     uint8_t hidden = static_cast<uint8_t>(~attributeMask & (kAttrHidden | kAttrSystem | kAttrDirectory));
     auto add = [&](const std::string& name, const std::string& rel, uint8_t attributes) {
       if ((attributes & hidden) || !MatchesDosPattern(want, name)) return;
@@ -102,7 +103,8 @@ uint16_t FindFirst(std::string_view pattern, uint8_t attributeMask, FindData& fo
       add("..", dirRel, kAttrDirectory);
     }
     std::string prefix = JoinParts(dirParts);
-    for (const auto& e : entries) {
+    for (const auto& entry : *entries) {
+      const HostEntry& e = entry.second;
       std::string key = prefix.empty() ? e.dosName : prefix + "\\" + e.dosName;
       uint8_t attributes = StoredAttributes(where.dos.drive, key);
       if (e.isDirectory) attributes |= kAttrDirectory;

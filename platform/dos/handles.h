@@ -13,6 +13,7 @@ struct Located {
   DosPath dos;
   HostPath host;
   int rootFd = -1;
+  ListingCache* listings = nullptr;  // the drive's, to be told of changes made to its folder
   std::string key;  // "DIR\NAME" for the sidecar
 };
 // What a path call does to the disk. DOS finds the name before it writes, so a write-protected
@@ -28,6 +29,8 @@ uint16_t Locate(std::string_view text, Access access, Located& where, bool wildc
 
 // Closes every file handle and puts the five standard handles back.
 void ResetHandles();
+// Writes what open handles hold back (a failure is kept for the handle's close to report).
+void FlushHandleWrites();
 // Open handles look at their files' sizes again: something other than their own calls (a child
 // program) may have changed them.
 void ForgetHandleSizes();

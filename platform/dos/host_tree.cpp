@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/listing_cache.h"
 
 namespace pc::dos {
 namespace {
@@ -41,6 +42,19 @@ int OpenNoLinks(int rootFd, const std::string& rel, int flags, unsigned mode) {
 
 }  // namespace
 
+HostFd& HostFd::operator=(HostFd&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+void HostFd::Reset() {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 std::string JoinHost(const std::string& dir, const std::string& name) {
   return dir.empty() ? name : dir + "/" + name;
 }
@@ -60,9 +74,13 @@ int OpenBeneath(int rootFd, const std::string& rel, int flags, unsigned mode) {
 }
 
 bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry>& entries) {
-  entries.clear();
   int fd = OpenBeneath(rootFd, rel, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
+  return fd >= 0 && ListOpenDirectory(rootFd, rel, fd, entries);
+}
+
+bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<HostEntry>& entries,
+                       std::vector<std::string>* shadowed) {
+  entries.clear();
   DIR* dir = fdopendir(fd);
   if (!dir) {
     close(fd);
@@ -92,6 +110,9 @@ bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry
   std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) {
     return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
   });
+  for (size_t i = 1; shadowed && i < entries.size(); ++i) {
+    if (entries[i].dosName == entries[i - 1].dosName) shadowed->push_back(entries[i].dosName);
+  }
   entries.erase(std::unique(entries.begin(), entries.end(),
                             [](const HostEntry& a, const HostEntry& b) {
                               return a.dosName == b.dosName;
@@ -100,28 +121,27 @@ bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry
   return true;
 }
 
-uint16_t FindHostPath(int rootFd, const DosPath& path, HostPath& found) {
+uint16_t FindHostPath(int rootFd, ListingCache& listings, const DosPath& path, HostPath& found) {
   found = HostPath{};
   found.isDirectory = true;
   found.exists = true;
-  std::vector<HostEntry> entries;
   for (size_t i = 0; i < path.parts.size(); ++i) {
     bool last = i + 1 == path.parts.size();
-    if (!ListHostDirectory(rootFd, found.rel, entries)) return kPathNotFound;
+    const DirectoryEntries* entries = CachedEntries(listings, rootFd, found.rel);
+    if (!entries) return kPathNotFound;
     const std::string& want = path.parts[i];
-    auto it = std::lower_bound(entries.begin(), entries.end(), want,
-                               [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
-    bool hit = it != entries.end() && it->dosName == want;
+    auto it = entries->find(want);
+    bool hit = it != entries->end();
     found.parentRel = found.rel;
     found.name = want;
     if (!last) {
-      if (!hit || !it->isDirectory) return kPathNotFound;
-      found.rel = JoinHost(found.rel, it->hostName);
+      if (!hit || !it->second.isDirectory) return kPathNotFound;
+      found.rel = JoinHost(found.rel, it->second.hostName);
       continue;
     }
     found.exists = hit;
-    found.isDirectory = hit && it->isDirectory;
-    found.rel = JoinHost(found.parentRel, hit ? it->hostName : want);
+    found.isDirectory = hit && it->second.isDirectory;
+    found.rel = JoinHost(found.parentRel, hit ? it->second.hostName : want);
   }
   return 0;
 }

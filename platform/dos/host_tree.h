@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dos_path.h"
@@ -17,6 +18,19 @@ struct HostEntry {
   bool isDirectory = false;
 };
 
+// A host descriptor that closes itself when it goes.
+struct HostFd {
+  int fd = -1;
+  HostFd() = default;
+  explicit HostFd(int f) : fd(f) {}
+  HostFd(HostFd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  HostFd& operator=(HostFd&& other) noexcept;
+  HostFd(const HostFd&) = delete;
+  HostFd& operator=(const HostFd&) = delete;
+  ~HostFd() { Reset(); }
+  void Reset();
+};
+
 // Opens `rel` (host names joined by '/', "" for the root) below the folder `rootFd` with
 // open(2) flags; -1 with errno on failure, EXDEV or ELOOP when it would leave the folder.
 int OpenBeneath(int rootFd, const std::string& rel, int flags, unsigned mode = 0644);
@@ -24,6 +38,10 @@ int OpenBeneath(int rootFd, const std::string& rel, int flags, unsigned mode = 0
 // The visible entries of a host directory, sorted by DOS name; of host names that differ only in
 // case, the first in byte order is seen. Returns false when the directory cannot be read.
 bool ListHostDirectory(int rootFd, const std::string& rel, std::vector<HostEntry>& entries);
+// The same of the directory `rel` already open as `fd` (O_RDONLY), which it takes and closes;
+// `shadowed` gets the DOS names that more than one host name answers to.
+bool ListOpenDirectory(int rootFd, const std::string& rel, int fd, std::vector<HostEntry>& entries,
+                       std::vector<std::string>* shadowed = nullptr);
 
 // A parsed DOS path found in the host folder.
 struct HostPath {
@@ -34,10 +52,11 @@ struct HostPath {
   bool isDirectory = false;  // the root counts as a directory
 };
 
-// Finds the directories of `path` on the host; kPathNotFound when one is missing. The last
-// component need not exist (`exists` tells); when it doesn't, `rel` is where it would be created,
-// in upper case.
-uint16_t FindHostPath(int rootFd, const DosPath& path, HostPath& found);
+struct ListingCache;
+// Finds the directories of `path` on the host, through the drive's cached listings;
+// kPathNotFound when one is missing. The last component need not exist (`exists` tells); when it
+// doesn't, `rel` is where it would be created, in upper case.
+uint16_t FindHostPath(int rootFd, ListingCache& listings, const DosPath& path, HostPath& found);
 
 std::string JoinHost(const std::string& dir, const std::string& name);
 

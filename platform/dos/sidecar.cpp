@@ -1,5 +1,5 @@
-// The sidecar at each disk's root: the attributes of its files and its volume label, written
-// whole and renamed into place.
+// The sidecar at each disk's root: the attributes of its files and its volume label, kept in
+// memory while the program runs and written whole and renamed into place at the flush points.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,10 +56,15 @@ uint16_t SaveSidecar(DriveRuntime& d) {
     unlinkat(d.rootFd, temp.c_str(), 0);
     return kAccessDenied;
   }
+  d.sidecarChanged = false;
   return 0;
 }
 
 }  // namespace
+
+void FlushSidecar(DriveRuntime& d) {
+  if (d.sidecarChanged && d.rootFd >= 0) SaveSidecar(d);
+}
 
 uint8_t StoredAttributes(uint8_t drive, const std::string& key) {
   DriveRuntime* d = Mounted(drive);
@@ -78,7 +83,8 @@ uint16_t StoreAttributes(uint8_t drive, const std::string& key, uint8_t attribut
   if ((it == d->attributes.end() ? 0 : it->second) == attributes) return 0;
   if (attributes) d->attributes[key] = attributes;
   else d->attributes.erase(key);
-  return SaveSidecar(*d);
+  d->sidecarChanged = true;
+  return 0;
 }
 
 void ForgetAttributes(uint8_t drive, const std::string& key) { StoreAttributes(drive, key, 0); }
@@ -87,10 +93,12 @@ void MoveAttributes(uint8_t drive, const std::string& from, const std::string& t
   DriveRuntime* d = Mounted(drive);
   if (!d) return;
   LoadSidecar(*d);
+  // The keys of the name and of what lies below it all start with the name, and sort together.
   std::map<std::string, uint8_t> moved;
-  for (auto it = d->attributes.begin(); it != d->attributes.end();) {
+  for (auto it = d->attributes.lower_bound(from);
+       it != d->attributes.end() && it->first.compare(0, from.size(), from) == 0;) {
     const std::string& k = it->first;
-    if (k == from || (k.size() > from.size() && k.compare(0, from.size(), from) == 0 && k[from.size()] == '\\')) {
+    if (k.size() == from.size() || k[from.size()] == '\\') {
       moved[to + k.substr(from.size())] = it->second;
       it = d->attributes.erase(it);
     } else {
@@ -98,7 +106,7 @@ void MoveAttributes(uint8_t drive, const std::string& from, const std::string& t
     }
   }
   for (const auto& [k, v] : moved) d->attributes[k] = v;
-  SaveSidecar(*d);
+  if (!moved.empty()) d->sidecarChanged = true;
 }
 
 std::string StoredLabel(uint8_t drive) {

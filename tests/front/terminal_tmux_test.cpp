@@ -183,6 +183,8 @@ TEST_F(TmuxTerminal, DiskPromptLeavesThePcScreenAlone) {
   Shell(Tmux("send-keys Escape"));
   Shell(Tmux("kill-server") + " 2>/dev/null");
 
+  // A server of its own: a new session can reach the last server while it is still exiting.
+  server_ += "-25";
   StartDemo(80, 25);
   WaitForPane("last row");
   Shell(Tmux("send-keys C-]"));

@@ -15,20 +15,12 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/system/file_switches.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace meridune::test {
 namespace {
 
 using namespace meridune::pvl;
-
-std::string Noise(std::size_t size, unsigned seed) {
-  std::string s(size, ' ');
-  for (std::size_t i = 0; i < size; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    s[i] = static_cast<char>(seed >> 16);
-  }
-  return s;
-}
 
 std::string Text(std::size_t size) {
   std::string s;
@@ -388,6 +380,28 @@ TEST_F(ExecutorTest, ADiskThatFillsUpIsAFailedWrite) {
   EXPECT_TRUE(Asked("Error on drive C.  Disk is full."));
   EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\BIG.DAT."));
   EXPECT_EQ(Installed("APP/BIG.DAT"), "previous");
+  EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
+}
+
+// The PC holds the member's last bytes back until the file closes; when the host refuses them
+// then, the member has failed as one whose disk filled up during the copy.
+TEST_F(ExecutorTest, AWriteTheHostRefusesAtTheCloseIsAFailedWrite) {
+  kit::LibrarySpec spec;
+  spec.members = {Member("BIG.DAT", Noise(100000, 6)), Packed("PACKED.DAT", Noise(100000, 7), Method11)};
+  Library(spec);
+  pc.Write("C", "APP/BIG.DAT", "previous");
+  Keys = {'Y', 'Y', 'Y', 'Y'};
+  std::optional<int> end;
+  {
+    FileSizeLimit limit(60000);
+    end = Install({"QueAllFiles always noinquiry", "GetQuedFiles"});
+  }
+  ASSERT_EQ(end, std::nullopt) << console;
+  EXPECT_TRUE(Asked("Error on drive C.  Disk is full."));
+  EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\BIG.DAT."));
+  EXPECT_TRUE(Asked("Couldn't fully extract file C:\\APP\\PACKED.DAT."));
+  EXPECT_EQ(Installed("APP/BIG.DAT"), "previous");
+  EXPECT_FALSE(Exists("APP/PACKED.DAT"));
   EXPECT_EQ(TemporaryFilesIn("C/APP"), std::vector<std::string>{});
 }
 

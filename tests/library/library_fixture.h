@@ -49,6 +49,16 @@ inline kit::LibraryMember Member(std::string name, std::string data) {
   return m;
 }
 
+// Bytes that neither method packs much: the same for the same seed.
+inline std::string Noise(std::size_t size, unsigned seed) {
+  std::string s(size, ' ');
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s[i] = static_cast<char>(seed >> 16);
+  }
+  return s;
+}
+
 class LibraryTest : public ::testing::Test {
  protected:
   static constexpr std::size_t kWaitLimit = 40;

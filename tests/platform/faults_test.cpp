@@ -4,6 +4,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/program.h"
+#include "tests/support/dos_bytes.h"
 #include "tests/support/temp_machine.h"
 
 using namespace pc::dos;
@@ -22,10 +23,6 @@ struct ScriptedHandler {
     };
   }
 };
-
-std::span<const uint8_t> Bytes(std::string_view s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
 
 TEST(Faults, NotReadyRetriedUntilReady) {
   TempMachine pc;

@@ -12,24 +12,12 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/shell/command_processor.h"
 #include "platform/machine/settings.h"
+#include "tests/support/dos_bytes.h"
 #include "tests/support/temp_machine.h"
 
 using namespace pc::dos;
 
 namespace {
-
-std::span<const uint8_t> Bytes(std::string_view s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-uint16_t WriteAll(std::string_view path, std::string_view text) {
-  Handle h = 0;
-  if (uint16_t e = CreateFile(path, 0, h)) return e;
-  size_t done = 0;
-  uint16_t e = WriteFile(h, Bytes(text), done);
-  CloseFile(h);
-  return e;
-}
 
 TEST(Handles, ReadWriteSeekTruncateDup) {
   TempMachine pc;
@@ -318,6 +306,7 @@ TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
   ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
   uint8_t a = 0;
   ASSERT_EQ(GetAttributes("C:\\A.TXT", a), 0);
+  FlushDrives();  // as before a child runs
   // What a child leaves in the sidecar.
   pc.Write("C", ".brim-attributes", "01 A.TXT\n");
   RereadDrives();
@@ -328,6 +317,13 @@ TEST(Attributes, ChangesByAnotherProgramAreSeenAfterReread) {
   EXPECT_EQ(ReadFile(h, buf, done), 0);  // the open file stayed open
   EXPECT_EQ(done, 1u);
   CloseFile(h);
+}
+
+// C:\A.TXT holding `text`, open twice for reading and writing.
+uint16_t TwoHandlesOn(std::string_view text, Handle& h, Handle& other) {
+  if (uint16_t e = WriteAll("C:\\A.TXT", text)) return e;
+  if (uint16_t e = OpenFile("C:\\A.TXT", kOpenReadWrite, h)) return e;
+  return OpenFile("C:\\A.TXT", kOpenReadWrite, other);
 }
 
 // A handle keeps its file's size and position to itself between calls: every change made
@@ -363,10 +359,8 @@ TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempMachine pc;
-    ASSERT_EQ(WriteAll("C:\\A.TXT", "first"), 0);
     Handle h = 0, other = 0;
-    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, h), 0);
-    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, other), 0);
+    ASSERT_EQ(TwoHandlesOn("first", h, other), 0);
     uint32_t pos = 0;
     ASSERT_EQ(SeekFile(h, 0, kSeekEnd, pos), 0);  // the first handle learns the size
     ASSERT_EQ(pos, 5u);
@@ -376,6 +370,7 @@ TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
     ASSERT_EQ(SeekFile(h, 0, kSeekEnd, pos), 0);
     EXPECT_EQ(pos, c.end);
     ASSERT_EQ(WriteFile(h, Bytes("!"), done), 0);  // written at the end it found
+    FlushDrives();  // as before a child runs: the host sees the bytes held back
     EXPECT_EQ(pc.Read("C", "A.TXT").size(), c.end + 1u);
     CloseFile(h);
     CloseFile(other);
@@ -383,25 +378,40 @@ TEST(Handles, SizesKeptByAHandleFollowEveryChange) {
 }
 
 // The date set on a handle is put back when it closes if the file changed after it was set,
-// also through another handle.
-TEST(Dates, SetDateSurvivesLaterWritesThroughAnyHandle) {
-  TempMachine pc;
-  ASSERT_EQ(WriteAll("C:\\A.TXT", "a"), 0);
-  Handle h = 0, other = 0;
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, h), 0);
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenReadWrite, other), 0);
+// also through another handle; bytes held back when it was set do not date the file again.
+TEST(Dates, SetDateSurvivesWritesThroughAnyHandle) {
   const uint16_t date = (12 << 9) | (3 << 5) | 4, time = (10 << 11) | (15 << 5) | 18;
-  ASSERT_EQ(SetFileDateTime(h, date, time), 0);
-  size_t done = 0;
-  ASSERT_EQ(WriteFile(other, Bytes("b"), done), 0);
-  CloseFile(other);
-  CloseFile(h);
-  ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
-  uint16_t gotDate = 0, gotTime = 0;
-  ASSERT_EQ(GetFileDateTime(h, gotDate, gotTime), 0);
-  EXPECT_EQ(gotDate, date);
-  EXPECT_EQ(gotTime, time);
-  CloseFile(h);
+  const struct {
+    const char* name;
+    std::function<void(Handle h, Handle other)> writeAndDate;
+  } cases[] = {
+      {"written through another handle after the date", [&](Handle h, Handle other) {
+         ASSERT_EQ(SetFileDateTime(h, date, time), 0);
+         size_t done = 0;
+         ASSERT_EQ(WriteFile(other, Bytes("b"), done), 0);
+       }},
+      {"written before the date, held back", [&](Handle h, Handle) {
+         size_t done = 0;
+         ASSERT_EQ(WriteFile(h, Bytes("b"), done), 0);
+         ASSERT_EQ(SetFileDateTime(h, date, time), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempMachine pc;
+    Handle h = 0, other = 0;
+    ASSERT_EQ(TwoHandlesOn("a", h, other), 0);
+    c.writeAndDate(h, other);
+    CloseFile(other);
+    CloseFile(h);
+    EXPECT_EQ(pc.Read("C", "A.TXT"), "b");
+    ASSERT_EQ(OpenFile("C:\\A.TXT", kOpenRead, h), 0);
+    uint16_t gotDate = 0, gotTime = 0;
+    ASSERT_EQ(GetFileDateTime(h, gotDate, gotTime), 0);
+    EXPECT_EQ(gotDate, date);
+    EXPECT_EQ(gotTime, time);
+    CloseFile(h);
+  }
 }
 
 }  // namespace
