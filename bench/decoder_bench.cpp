@@ -21,7 +21,7 @@
 #include "kit/method10_packer.h"
 #include "kit/method11_packer.h"
 #include "meridune/library/method10.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 
 namespace {
 

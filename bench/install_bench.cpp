@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "kit/library_writer.h"
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/decoder_workspace.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/library_state.h"
@@ -31,8 +31,8 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/statement_list.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"

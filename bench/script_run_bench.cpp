@@ -19,7 +19,7 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/start_engine.h"
+#include "meridune/engine/start_engine.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/video.h"
 #include "platform/dos/console.h"

@@ -19,6 +19,13 @@ function(brim_program name main)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# A test program that links the engine gets it wired before its tests run, as meridune's main does.
+function(brim_bind_engine name)
+  if("meridune_engine" IN_LIST ARGN)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/engine_bound.cpp)
+  endif()
+endfunction()
+
 # brim_tests(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp in tests/DIR, its tests run
 # one by one and all together.
 function(brim_tests name dir)
@@ -30,6 +37,7 @@ function(brim_tests name dir)
   list(FILTER srcs EXCLUDE REGEX "/fuzz_[^/]*\\.cpp$")
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  brim_bind_engine(${name} ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # GoogleTest's assertions expand to if/else, so "if (c) EXPECT_..." warns without any ambiguity.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
@@ -55,6 +63,7 @@ function(brim_fuzzer name dir)
   if(BRIM_FUZZ)
     add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/${dir}/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    brim_bind_engine(${name} ${ARG_DEPS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz ${name})

@@ -1,6 +1,6 @@
 #include "kit/container_writer.h"
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/script/container_format.h"
 
 namespace kit {

@@ -1,8 +1,8 @@
 #include "kit/language_module_writer.h"
 
 #include "kit/method11_packer.h"
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 #include "meridune/script/language_module_format.h"
 
 namespace kit {

@@ -2,8 +2,8 @@
 
 #include "kit/method10_packer.h"
 #include "kit/method11_packer.h"
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 
 namespace kit {
 

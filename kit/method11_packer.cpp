@@ -6,7 +6,7 @@
 #include <queue>
 
 #include "kit/bit_writer.h"
-#include "meridune/library/method11_format.h"
+#include "meridune/common/method11_format.h"
 
 namespace kit {
 namespace {

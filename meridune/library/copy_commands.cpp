@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "meridune/library/copy_executor.h"
-#include "meridune/library/plain_copy.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
@@ -21,10 +22,6 @@ QueuedFilesRunner RunQueuedFilesOf = RunQueuedFiles;
 
 namespace {
 
-constexpr int kUnknownOptionError = 116;
-constexpr int kNotSupportedError = 134;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The options are the executor's for this command only: an error that ends the statement must
 // not leave them to the next GetQuedFiles.
@@ -66,8 +63,8 @@ void HandleGetQuedFiles() {
     const CopyOption* found = nullptr;
     for (const CopyOption& option : kCopyOptions)
       if (StartsWithNoCase(rest.substr(p), option.Word)) found = &option;
-    if (!found) Fail(kUnknownOptionError);
-    if (found->Bit == 0) Fail(kNotSupportedError);
+    if (!found) Fail(ArgumentNotValidError);
+    if (found->Bit == 0) Fail(NotSupportedError);
     CopyDisplayOptions |= found->Bit;
     p += found->Word.size();
   }

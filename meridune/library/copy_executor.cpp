@@ -5,7 +5,7 @@
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/copy_progress.h"
 #include "meridune/library/file_queue.h"
-#include "meridune/library/file_stamps.h"
+#include "meridune/machine/file_stamps.h"
 #include "meridune/library/install_log.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/library_state.h"
@@ -16,23 +16,24 @@
 #include "meridune/screen/message_boxes.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/critical_error.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/screen/critical_error.h"
+#include "meridune/machine/directory_primitives.h"
 #include "meridune/system/drive_choice.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_queries.h"
 #include "meridune/system/file_primitives.h"
 #include "meridune/system/file_switches.h"
-#include "meridune/system/installation_commands.h"
+#include "meridune/library/installation_commands.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -205,7 +206,7 @@ void ExpandIntoPartialTarget(std::uint32_t i, const MemberSource& source, Partia
 void InstallMember(std::uint32_t i) {
   ExecutorStateRecord& ex = ExecutorState;
   const LibraryStateRecord& lib = LibraryState;
-  if (GetMemberByte(i, FieldMark) != EntryMark) ReportScriptError(82, ScriptPosition.CurrentLine + 1);
+  if (GetMemberByte(i, FieldMark) != EntryMark) Fail(DamagedMemberError);
   if (std::optional<std::string> refusal = RefusalOf(i)) {
     ReportMemberError(*refusal);
     return;

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "meridune/library/method10.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 
 namespace meridune {
 

@@ -8,8 +8,9 @@
 #include "meridune/screen/page_file.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -44,7 +45,7 @@ void MakeTempDirectory(std::int32_t bytesNeeded) {
   if (TempDirectory.Made) return;
   int drive = FindTempDrive(bytesNeeded, false);
   if (drive < 0) drive = FindTempDrive(bytesNeeded, true);
-  if (drive < 0) ReportScriptError(104, ScriptPosition.CurrentLine + 1);
+  if (drive < 0) Fail(PageFileNotCreatedError);
   TempDirectory.Path[0] = static_cast<char>('A' + drive);
   std::uint8_t attributes = 0;
   bool existed = pc::dos::GetAttributes(TempDirectory.Path, attributes) == 0 &&
@@ -67,7 +68,7 @@ int SpoolDirectoryToSwapFile(pc::dos::Handle library, std::uint32_t start, std::
   pc::dos::DeleteFile(page.PageFilePath);
   if (pc::dos::CreateFile(page.PageFilePath, 0, page.PageFileHandle) != 0) {
     page.PageFileHandle = 0;
-    ReportScriptError(104, ScriptPosition.CurrentLine + 1);
+    Fail(PageFileNotCreatedError);
   }
   PageFile.SwapFilePath = page.PageFilePath;
   PageFile.SwapFileHandle = page.PageFileHandle;

@@ -8,9 +8,10 @@
 #include "meridune/library/member_entries.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -99,7 +100,7 @@ std::int32_t EvaluateSizeOfGroup(std::string_view text) {
   for (std::size_t p = SkipBlanks(copy, 0); p < copy.size(); p = SkipBlanks(copy, p)) {
     const std::size_t end = SkipWord(copy, p);
     const std::int64_t value = ReadDecimal(std::string_view(copy).substr(p, end - p));
-    if (value < 1 || value > 255) ReportScriptError(11, ScriptPosition.CurrentLine + 1);
+    if (value < 1 || value > 255) Fail(FileWordsError);
     groups.push_back(static_cast<std::uint8_t>(value));
     p = end;
   }

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 #include "platform/program.h"
 
 namespace meridune {

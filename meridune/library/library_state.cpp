@@ -1,20 +1,21 @@
 #include "meridune/library/library_state.h"
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/directory_pages.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/member_entries.h"
 #include "meridune/screen/main_screen.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/drive_queries.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/machine/hardware_profile.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/program.h"
 
 namespace meridune {
@@ -24,8 +25,6 @@ LibraryStateRecord LibraryState;
 namespace {
 
 constexpr std::uint8_t kDenyNone = 0x40;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The file's size, found by seeking to its end; the position is left there.
 bool FileSizeOf(pc::dos::Handle handle, std::uint32_t& size) {
@@ -121,7 +120,7 @@ void OpenLibrary() {
     end = size >= 48 ? size - 48 : 0;  // the tables end where the container trailer begins
   } else {
     std::vector<std::uint8_t> trailer(pvl::TrailerSize);
-    if (size < pvl::TrailerSize || !ReadFileAt(handle, size - pvl::TrailerSize, trailer)) Fail(235);
+    if (size < pvl::TrailerSize || !ReadFileAt(handle, size - pvl::TrailerSize, trailer)) Fail(NoLibraryTagError);
     lib.HeaderOffset = ReadU32(trailer, 0);
     lib.DirectoryOffset = ReadU32(trailer, 8);
     lib.DataOffset = 0;
@@ -131,16 +130,16 @@ void OpenLibrary() {
   // The tag first, then the entries, then whether the tables fit, as a reader meets them.
   const int layout = CheckLibraryLayout(end, lib.DirectoryOffset, lib.HeaderOffset);
   std::vector<std::uint8_t> tag(pvl::TagSize);
-  if (layout == 235 || !ReadFileAt(handle, lib.DirectoryOffset, tag)) Fail(235);
+  if (layout == NoLibraryTagError || !ReadFileAt(handle, lib.DirectoryOffset, tag)) Fail(NoLibraryTagError);
   std::string_view tagText(reinterpret_cast<const char*>(tag.data()) + 1, tag.size() - 1);
-  if (!EqualsNoCase(tagText, pvl::DirectoryTag)) Fail(235);
-  if (layout == 49) Fail(49);
+  if (!EqualsNoCase(tagText, pvl::DirectoryTag)) Fail(NoLibraryTagError);
+  if (layout == NoMemberEntriesError) Fail(NoMemberEntriesError);
   if (layout != 0) StopLibraryUnusable(171, lib.LibraryFilePath);
 
   lib.ReadLimit = lib.DirectoryOffset;
   lib.DirectorySize = lib.HeaderOffset - (lib.DirectoryOffset + pvl::TagSize);
   const std::uint32_t count = lib.DirectorySize / pvl::EntrySize;
-  if (count == 0) Fail(49);
+  if (count == 0) Fail(NoMemberEntriesError);
   if (count > 0xFFFF) StopLibraryUnusable(171, lib.LibraryFilePath);  // more than the count can hold
   lib.MemberCount = static_cast<std::uint16_t>(count);
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/library_format.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/dos_path.h"
 
 namespace meridune {
@@ -71,8 +72,8 @@ bool ReadLibraryTables(const ReadAtFunction& read, std::uint32_t headerOffset, s
 }
 
 int CheckLibraryLayout(std::uint64_t end, std::uint32_t directoryOffset, std::uint32_t headerOffset) {
-  if (std::uint64_t{directoryOffset} + pvl::TagSize > end) return 235;
-  if (std::uint64_t{headerOffset} < std::uint64_t{directoryOffset} + pvl::TagSize + pvl::EntrySize) return 49;
+  if (std::uint64_t{directoryOffset} + pvl::TagSize > end) return NoLibraryTagError;
+  if (std::uint64_t{headerOffset} < std::uint64_t{directoryOffset} + pvl::TagSize + pvl::EntrySize) return NoMemberEntriesError;
   // The header, its reserved bytes and the destination count must be there; the tables behind
   // them are checked as they are read.
   if (std::uint64_t{headerOffset} + pvl::HeaderSize + pvl::ReservedAfterHeader + 2 > end) return 171;

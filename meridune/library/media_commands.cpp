@@ -12,31 +12,28 @@
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kBadArgumentError = 11;
-constexpr int kBadOptionError = 116;
 constexpr std::size_t kLabelLimit = 15;
 constexpr std::size_t kFileNameLimit = 79;
 constexpr std::size_t kDiskIdLineLimit = 79;
 constexpr std::uint32_t kCheckingBoxMs = 2000;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The drive letter in a one-character input field that starts with the drive checked last; Esc
 // ends the field.
@@ -67,7 +64,7 @@ std::optional<std::string> TakeNamedValue(std::string& text, std::string_view na
   const std::size_t at = text.find(name);
   if (at == std::string::npos) return std::nullopt;
   std::size_t p = SkipBlanks(text, at + name.size());
-  if (p >= text.size() || text[p] != '=') Fail(kBadOptionError);
+  if (p >= text.size() || text[p] != '=') Fail(ArgumentNotValidError);
   p = SkipBlanks(text, p + 1);
   const std::size_t end = SkipWord(text, p);
   std::string value = text.substr(p, std::min(end - p, limit));
@@ -111,18 +108,18 @@ bool IsRemovable(char drive) {
 
 }  // namespace
 
-char (*AskMediaDriveLetter)(const std::vector<std::string>& lines, char current) = DriveLetterField;
+char (*AskMediaDriveLetterOf)(const std::vector<std::string>& lines, char current) = DriveLetterField;
 
 void HandleSetCurrentMediaTo() {
-  if (!HasArgument(0)) Fail(kBadArgumentError);
+  if (!HasArgument(0)) Fail(FileWordsError);
   const std::int64_t n = ReadDecimal(ArgumentWord(0));
-  if (n < 1 || n > LibraryState.VolumeCount) Fail(kBadArgumentError);
+  if (n < 1 || n > LibraryState.VolumeCount) Fail(FileWordsError);
   DeclareCurrentVolume(static_cast<unsigned>(n));
 }
 
 void HandleVerifyCorrectMedia() {
   std::string rest = UpperCased(ExpandedArguments());
-  if (rest.empty() || rest[0] < 'A' || rest[0] > 'Z') Fail(kBadArgumentError);
+  if (rest.empty() || rest[0] < 'A' || rest[0] > 'Z') Fail(FileWordsError);
   char drive = rest[0];
   rest = rest.substr(SkipBlanks(rest, std::min<std::size_t>(rest.size(), 2)));
   const std::optional<std::string> label = TakeNamedValue(rest, "VOLUMELABEL", kLabelLimit);
@@ -144,7 +141,7 @@ void HandleVerifyCorrectMedia() {
     lines.emplace_back("");
     lines.push_back(MessageText(205));
     lines.push_back(MessageText(206));
-    const char answer = AskMediaDriveLetter(lines, drive);
+    const char answer = AskMediaDriveLetterOf(lines, drive);
     if (answer == kKeyEsc) {
       if (!AskYesNo(-1, -1, "ATTN", MessageTextLines(90))) ExitScript(false);
       break;
@@ -161,7 +158,7 @@ void HandleInstallSeries() {
     bool check = false;
     if (!rest.empty() && rest[0] == '"') {
       const std::size_t close = rest.find('"', 1);
-      if (close == std::string::npos) Fail(kBadOptionError);
+      if (close == std::string::npos) Fail(ArgumentNotValidError);
       description = rest.substr(1, close - 1);
       rest.erase(0, close + 1);
       check = true;
@@ -188,7 +185,7 @@ void HandleInstallSeries() {
       lines.push_back(MessageText(205));
       lines.push_back(MessageText(206));
       // The letter serves these checks only; Esc leaves the drive as it was.
-      const char answer = AskMediaDriveLetter(lines, drive);
+      const char answer = AskMediaDriveLetterOf(lines, drive);
       if (answer >= 'A' && answer <= 'Z') drive = answer;
     }
   }

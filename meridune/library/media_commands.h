@@ -13,6 +13,6 @@ void HandleInstallSeries();
 
 // The drive-letter question of the disk prompts: the lines and a one-character input field that
 // starts with the current drive; the letter typed (upper-cased), or Esc (27).
-extern char (*AskMediaDriveLetter)(const std::vector<std::string>& lines, char current);
+extern char (*AskMediaDriveLetterOf)(const std::vector<std::string>& lines, char current);
 
 }  // namespace meridune

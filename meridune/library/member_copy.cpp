@@ -5,9 +5,9 @@
 
 #include "meridune/library/copy_commands.h"
 #include "meridune/library/copy_progress.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/crc16.h"
 #include "meridune/library/volumes.h"
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/gauges.h"
 #include "meridune/screen/keys.h"
 #include "meridune/screen/message_boxes.h"
@@ -18,7 +18,7 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/screen/screen_cells.h"
 #include "platform/bios/keyboard.h"
 

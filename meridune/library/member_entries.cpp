@@ -1,6 +1,6 @@
 #include "meridune/library/member_entries.h"
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/directory_pages.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/library_state.h"

@@ -12,7 +12,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 
 namespace meridune::method10 {
 

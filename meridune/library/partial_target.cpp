@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "meridune/library/file_stamps.h"
+#include "meridune/machine/file_stamps.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/file_primitives.h"
 

@@ -16,9 +16,10 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -26,13 +27,9 @@ namespace {
 
 using namespace pvl;
 
-constexpr int kBadArgumentError = 11;
-constexpr int kTooManyToTextsError = 201;
 constexpr std::size_t kPatternLineLimit = 500;
 constexpr std::size_t kUnqueuePatternLimit = 15;
 constexpr std::size_t kGroupDigitsLimit = 79;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 struct CopyOptions {
   std::uint8_t Flags = QueueInquire;
@@ -70,7 +67,7 @@ CopyOptions ReadCopyOptions(int first) {
     if (StartsWithNoCase(word, "to")) {
       const std::size_t after = ArgumentOffsets[k] + 2u;
       if (after >= StatementCopy.size() || !IsBlank(StatementCopy[after]) || k == 9 || !HasArgument(k + 1))
-        Fail(kBadArgumentError);
+        Fail(FileWordsError);
       QueueState.CurrentToText = ToTextOf(k);
       continue;
     }
@@ -87,7 +84,7 @@ CopyOptions ReadCopyOptions(int first) {
 // Checks the next "to" slot (error 201 past the last, with or without a "to" text) and stores
 // the command's text there.
 void ReserveToSlot() {
-  if (QueueState.NextToSlot > ToSlotCount) Fail(kTooManyToTextsError);
+  if (QueueState.NextToSlot > ToSlotCount) Fail(TooManyToTextsError);
   if (QueueState.CurrentToText) QueueState.ToTexts[QueueState.NextToSlot] = *QueueState.CurrentToText;
 }
 
@@ -129,7 +126,7 @@ std::string ExpandedLine(const StatementNode& node, std::size_t limit) {
 std::uint8_t GroupNumber(std::string_view word, std::size_t limit) {
   const std::string_view digits = word.substr(0, std::min(SkipWord(word, 0), limit));
   const std::int64_t value = ReadDecimal(digits);
-  if (value < 1 || value > 255) Fail(kBadArgumentError);
+  if (value < 1 || value > 255) Fail(FileWordsError);
   return static_cast<std::uint8_t>(value);
 }
 
@@ -181,7 +178,7 @@ void HandleQueFiles() {
 
 void HandleQueFileGroup() {
   if (QueueState.AllQueued) return;
-  if (!HasArgument(0) || !IsNumberWord(ArgumentWord(0))) Fail(kBadArgumentError);
+  if (!HasArgument(0) || !IsNumberWord(ArgumentWord(0))) Fail(FileWordsError);
   int groupWords = 0;
   while (groupWords < 10 && HasArgument(groupWords) && IsNumberWord(ArgumentWord(groupWords))) ++groupWords;
   const CopyOptions options = ReadCopyOptions(groupWords);
@@ -206,7 +203,7 @@ void HandleUnQueAllFiles() {
 
 void HandleUnQueFileGroup() {
   if (QueueState.QueuedCount == 0) return;
-  if (!HasArgument(0)) Fail(kBadArgumentError);
+  if (!HasArgument(0)) Fail(FileWordsError);
   const std::uint8_t group = GroupNumber(ArgumentWord(0), 3);
   std::vector<std::uint8_t> list{group};
   for (std::uint32_t i = 0; i < LibraryState.MemberCount; ++i) {

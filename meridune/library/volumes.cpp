@@ -10,10 +10,10 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
+#include "meridune/machine/hardware_profile.h"
 
 namespace meridune {
 

@@ -1,26 +1,17 @@
 #include "meridune/screen/colours.h"
 
 #include "meridune/screen/screen_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
-const std::array<ColourName, 16> ColourNameTable = {{
-    {"BLACK", 5}, {"BLUE", 4}, {"GREEN", 5}, {"CYAN", 4},
-    {"RED", 3}, {"MAGENTA", 7}, {"BROWN", 5}, {"LIGHTGRAY", 9},
-    {"DARKGRAY", 8}, {"LIGHTBLUE", 9}, {"LIGHTGREEN", 10}, {"LIGHTCYAN", 9},
-    {"LIGHTRED", 8}, {"LIGHTMAGENTA", 12}, {"YELLOW", 6}, {"WHITE", 5},
-}};
-
 namespace {
 
-constexpr int kUnknownColour = 107;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 }  // namespace
 
@@ -29,14 +20,14 @@ bool ColoursShown() { return HardwareProfile.ColourAdapter && !RunSettings.Force
 int ColourNumber(std::string_view name) {
   for (std::size_t i = 0; i < ColourNameTable.size(); ++i)
     if (name == ColourNameTable[i].Name) return static_cast<int>(i);
-  Fail(kUnknownColour);
+  Fail(UnknownColourError);
 }
 
 std::uint16_t ParseColourPair(std::string& phrase) {
   if (!ColoursShown()) return 0x0700;
   for (char& c : phrase) c = AsciiUpper(c);
   std::size_t on = phrase.find("ON");
-  if (on == std::string::npos) Fail(kUnknownColour);
+  if (on == std::string::npos) Fail(UnknownColourError);
   int foreground = ColourNumber(std::string_view(phrase).substr(0, on));
   int background = ColourNumber(std::string_view(phrase).substr(on + 2));
   auto attr = static_cast<std::uint16_t>(background << 12 | foreground << 8);

@@ -5,13 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/common/colour_names.h"
+
 namespace meridune {
 
-struct ColourName {
-  const char* Name;
-  std::uint8_t Length;
-};
-extern const std::array<ColourName, 16> ColourNameTable;
 
 // Whether the screen is drawn in colour: a colour adapter and no -M.
 bool ColoursShown();

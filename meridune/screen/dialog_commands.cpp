@@ -8,7 +8,7 @@
 #include "meridune/screen/input_fields.h"
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/interpreter.h"
@@ -16,22 +16,18 @@
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kWidthTooLarge = 9;
-constexpr int kNotSupported = 134;
-constexpr int kHeaderQuote = 220;
 constexpr int kWidestDialog = 76;
 constexpr std::size_t kDialogLineLimit = 2000;
 constexpr std::size_t kHeaderLimit = 80;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 bool MainFramed() { return Screen.MainBorderStyle != kFrameNone; }
 
@@ -69,9 +65,9 @@ std::vector<std::pair<std::string, std::uint16_t>> BlockLines(std::uint16_t clos
 // "UseHeader", blanks, then a text in double quotes: p is on the blank after the word.
 std::string ReadHeader(std::string_view rest, std::size_t& p) {
   const std::size_t open = SkipBlanks(rest, p);
-  if (open >= rest.size() || rest[open] != '"') Fail(kHeaderQuote);
+  if (open >= rest.size() || rest[open] != '"') Fail(HeaderQuoteError);
   const std::size_t close = rest.find('"', open + 1);
-  if (close == std::string_view::npos) Fail(kHeaderQuote);
+  if (close == std::string_view::npos) Fail(HeaderQuoteError);
   p = close + 1;
   return std::string(rest.substr(open + 1, std::min(close - open - 1, kHeaderLimit)));
 }
@@ -125,7 +121,7 @@ void ReadBoxOptions(std::string_view rest, std::size_t p, BoxOptions& o, bool di
       WindowingState.MaxRows = std::clamp(maxRow, 5, 25);
       p += ReadMaxXy(here, maxRow);
     } else if (int width = dialog ? ParseNumberWord(here) : 0) {
-      if (width > kWidestDialog) Fail(kWidthTooLarge);
+      if (width > kWidestDialog) Fail(BoxTooWideError);
       o.Width = width;
       p = SkipWord(rest, p);
     } else {
@@ -199,7 +195,7 @@ void HandleTextBox() {
 
 void HandleDotCommand() {
   const char placement = AsciiUpper(CommandNameOf(ScriptPosition.CurrentStatement->CommandIndex)[1]);
-  if (placement == 'I') Fail(kNotSupported);
+  if (placement == 'I') Fail(NotSupportedError);
   if (!HasArgument(0)) return;
   std::string text(ArgumentRest(0));
   const int limit = MainFramed() ? 78 : 80;

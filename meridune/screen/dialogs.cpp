@@ -9,7 +9,7 @@
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
 

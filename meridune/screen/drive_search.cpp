@@ -4,12 +4,12 @@
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/directory_primitives.h"
-#include "meridune/system/drive_map.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/directory_primitives.h"
+#include "meridune/machine/drive_map.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
@@ -118,7 +118,7 @@ void SearchDrivesForFile(std::string& buffer, std::string_view driveText, bool q
     std::uint8_t count = 0, now = 0;
     SelectDrive(wanted, count);
     GetCurrentDriveNumber(now);
-    if (now != wanted) ReportScriptError(DriveNotSelectableError, ScriptPosition.CurrentLine + 1);
+    if (now != wanted) Fail(DriveNotSelectableError);
     // A drive text without a directory ("D:") means that drive's root, not its current directory.
     const std::string start = driveText.empty() || IsBareDrive(driveText) ? "\\" : std::string(driveText);
     DirectoryKept kept;

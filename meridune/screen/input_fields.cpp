@@ -13,8 +13,8 @@
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
 
 namespace meridune {
 

@@ -3,16 +3,11 @@
 #include <string>
 
 #include "meridune/screen/button_procedure.h"
-#include "meridune/script/script_errors.h"
-#include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
 #include "platform/bios/keyboard.h"
 
 namespace meridune {
 
 namespace {
-
-constexpr int kUnknownKeyName = 119;
 
 // Scan codes of the grey keys of an enhanced keyboard (the cursor block, Ins, Del and their Ctrl
 // forms): only these make E0h a prefix, so a typed character E0h stays a character.
@@ -40,18 +35,6 @@ std::uint16_t GetKey(std::uint16_t flushFirst) {
   if (character == 0 || (character == 0xE0 && IsGreyKeyScan(scan))) key = static_cast<std::uint16_t>(scan << 8);
   if (RunButtonProcedure(key)) return 0;
   return key;
-}
-
-std::uint16_t ParseKeyName(std::string_view text) {
-  std::size_t start = text.find_first_not_of("<>");
-  if (start == std::string_view::npos) ReportScriptError(kUnknownKeyName, ScriptPosition.CurrentLine + 1);
-  std::size_t end = text.find_first_of("<>", start);
-  std::string_view name = text.substr(start, end == std::string_view::npos ? end : end - start);
-  for (int i = 1; i <= 10; ++i)
-    if (EqualsNoCase(name, "F" + std::to_string(i))) return static_cast<std::uint16_t>((0x3A + i) << 8);
-  if (EqualsNoCase(name, "Esc")) return 27;
-  if (EqualsNoCase(name, "CtrlX")) return 24;
-  ReportScriptError(kUnknownKeyName, ScriptPosition.CurrentLine + 1);
 }
 
 }  // namespace meridune

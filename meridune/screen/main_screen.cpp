@@ -9,7 +9,7 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/windowing_state.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/ports.h"
 #include "platform/bios/video.h"

@@ -1,7 +1,7 @@
 #include "meridune/screen/menu_commands.h"
 
 #include "meridune/screen/menus.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/flow_control.h"
@@ -9,9 +9,10 @@
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -21,13 +22,8 @@ MenuRunner RunMenuOf = RunMenu;
 
 namespace {
 
-constexpr int kUnknownOptionError = 116;
-constexpr int kEmptyBlockError = 156;
-constexpr int kHeaderQuoteError = 220;
 constexpr std::size_t kItemLineLimit = 78;
 constexpr std::size_t kCutItemLength = 67;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The options and the header belong to one menu: whatever way the statement ends, the next
 // GetMenuChoice starts from the start values.
@@ -70,9 +66,9 @@ void ReadHighlight(std::string_view rest, std::size_t& p, MenuPlace& place) {
 // "UseHeader" and a blank, then a text in double quotes.
 void ReadHeader(std::string_view rest, std::size_t& p) {
   std::size_t open = SkipBlanks(rest, p);
-  if (open >= rest.size() || rest[open] != '"') Fail(kHeaderQuoteError);
+  if (open >= rest.size() || rest[open] != '"') Fail(HeaderQuoteError);
   std::size_t close = rest.find('"', open + 1);
-  if (close == std::string_view::npos) Fail(kHeaderQuoteError);
+  if (close == std::string_view::npos) Fail(HeaderQuoteError);
   std::string header(rest.substr(open + 1, close - open - 1));
   ExpandText(header);
   if (header.size() > kMenuHeaderLimit) header.resize(kMenuHeaderLimit);
@@ -106,7 +102,7 @@ void ReadMenuOptions(std::string_view rest, MenuPlace& place) {
       MenuOptions.PreselectAll = true;
       MenuOptions.AllowMultiple = true;
     } else {
-      Fail(kUnknownOptionError);
+      Fail(ArgumentNotValidError);
     }
   }
 }
@@ -142,7 +138,7 @@ void HandleGetMenuChoice() {
   constexpr std::uint16_t closer = IndexOf("EndGetMenuChoice");
   StatementNode* const statement = ScriptPosition.CurrentStatement;
   const std::uint16_t line = ScriptPosition.CurrentLine;
-  if (!statement->Next || statement->Next->CommandIndex == closer) Fail(kEmptyBlockError);
+  if (!statement->Next || statement->Next->CommandIndex == closer) Fail(EmptyBlockError);
   MenuOptionsGuard guard;
   MenuPlace place;
   ReadMenuOptions(ArgumentRest(0), place);

@@ -11,7 +11,7 @@
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "platform/bios/clock.h"
 
 namespace meridune {
@@ -140,6 +140,11 @@ void ShowAttentionMessage(std::string_view text) {
   OpenMessageBox(-1, -1, lines, Screen.AttentionAttr);
   WaitForKey();
   PopWindow();
+}
+
+void ShowAttentionBoxAndWait(const std::vector<std::string>& lines) {
+  PopupInAttentionColours attention;
+  ShowMessageAndWait(-1, -1, "NONE", lines);
 }
 
 }  // namespace meridune

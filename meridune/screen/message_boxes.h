@@ -47,6 +47,9 @@ void ConfirmAbort();
 // One centred line in the attention colours and "Press a key to continue."; waits for a key.
 void ShowAttentionMessage(std::string_view text);
 
+// A centred box with frame style "none" in the attention colours that waits for a key.
+void ShowAttentionBoxAndWait(const std::vector<std::string>& lines);
+
 // A viewer of the lines that only Esc ends; width 0 is that of the longest line.
 void ShowScrollingList(int row, int column, std::string_view style, const std::vector<std::string>& lines,
                        int width);

@@ -8,26 +8,27 @@
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_setters.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/screen/window_text.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
+#include "meridune/script/switch_commands.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/windowing_state.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kArgumentMissing = 163;
 
 // The statement's text from its first argument on; a command without one is script error 163.
 std::string Argument() {
-  if (!HasArgument(0)) ReportScriptError(kArgumentMissing, ScriptPosition.CurrentLine + 1);
+  if (!HasArgument(0)) Fail(ArgumentMissingError);
   return std::string(ArgumentRest(0));
 }
 
@@ -57,13 +58,13 @@ void HandlePopUp() {
 
 // The cursor to a real position: CENTER and WHERENOW name none here.
 void HandleGoToXY() {
-  if (!HasArgument(0)) ReportScriptError(116, ScriptPosition.CurrentLine + 1);
+  if (!HasArgument(0)) Fail(ArgumentNotValidError);
   std::string text(ArgumentRest(0));
   ExpandText(text);
-  if (!IsXyPosition(text)) ReportScriptError(116, ScriptPosition.CurrentLine + 1);
+  if (!IsXyPosition(text)) Fail(ArgumentNotValidError);
   int column = 0, row = 0;
   ParseXyPosition(text, column, row);
-  if (column < 1 || row < 1) ReportScriptError(BadPositionError, ScriptPosition.CurrentLine + 1);
+  if (column < 1 || row < 1) Fail(BadPositionError);
   MoveCursorTo(column, row);
 }
 
@@ -81,5 +82,10 @@ void HandleSetShadowAttrTo() { SetShadowAttr(Argument()); }
 void HandleSetShadows() { SetShadowsOnOff(Argument()); }
 void HandleSetTopLineAttrTo() { SetTopLineAttr(Argument()); }
 void HandleSetTopLineTo() { SetTopLineText(Argument()); }
+
+void HandleSetClearScreenOnExit() {
+  ScreenRunState.ClearScreenOnExit =
+      ChoiceOf({"off", "on"}, ArgumentMissingError, ArgumentNotValidError) == 1;
+}
 
 }  // namespace meridune

@@ -12,6 +12,7 @@ void HandleSetAttentionAttrTo();
 void HandleSetBackgroundCharTo();
 void HandleSetBottomLineAttrTo();
 void HandleSetBottomLineTo();
+void HandleSetClearScreenOnExit();
 void HandleSetExitMessageTo();
 void HandleSetMainBorderTo();
 void HandleSetMonoMenuAttrTo();

@@ -6,25 +6,19 @@
 #include "meridune/screen/main_screen.h"
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kExitMessageTooLong = 53;
-constexpr int kBackgroundNotHex = 106;
-constexpr int kUnknownMainFrame = 109;
-constexpr int kUnknownBoxFrame = 110;
-constexpr int kShadowsNotOnOff = 111;
 constexpr std::size_t kTitleSourceLimit = 499;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 std::uint16_t PhraseAttribute(std::string& phrase) {
   TrimBlanks(phrase);
@@ -70,7 +64,7 @@ void SetMonoMenuAttr(std::string phrase) { Screen.MonoMenuAttr = PhraseAttribute
 void SetBackgroundChar(std::string hex) {
   TrimBlanks(hex);
   unsigned value = 0;
-  if (std::sscanf(hex.c_str(), "%x", &value) != 1) Fail(kBackgroundNotHex);
+  if (std::sscanf(hex.c_str(), "%x", &value) != 1) Fail(BackgroundNotHexError);
   Screen.BackgroundChar = static_cast<std::uint8_t>(value & 0xFF);
   DrawMainScreen();
 }
@@ -82,7 +76,7 @@ void SetMainBorderStyle(std::string word) {
   int column = GetCursorColumn();
   int row = GetCursorRow();
   int style = FrameStyleOf(word);
-  if (style < 0) Fail(kUnknownMainFrame);
+  if (style < 0) Fail(UnknownMainFrameError);
   Screen.MainBorderStyle = static_cast<int16_t>(style);
   DrawMainFrame();
   MoveCursorTo(column, row);
@@ -90,7 +84,7 @@ void SetMainBorderStyle(std::string word) {
 
 void SetPopupBorderStyle(std::string word) {
   int style = FrameStyleOf(word);
-  if (style < 0) Fail(kUnknownBoxFrame);
+  if (style < 0) Fail(UnknownBoxFrameError);
   Screen.PopupBorderStyle = static_cast<int16_t>(style);
   if (style != kFrameNone) Screen.PopupFrameChars = FrameCharsOf(static_cast<int16_t>(style), ' ');
 }
@@ -102,7 +96,7 @@ void SetShadowsOnOff(std::string word) {
   } else if (EqualsNoCase(word, "off")) {
     Screen.ShadowsOn = 0;
   } else {
-    Fail(kShadowsNotOnOff);
+    Fail(ShadowsNotOnOffError);
   }
 }
 
@@ -113,7 +107,7 @@ void SetExitMessage(std::string text) {
     std::size_t quote = text.find('"');
     if (quote != std::string::npos) text.resize(quote);
   }
-  if (text.size() > kExitMessageLimit) Fail(kExitMessageTooLong);
+  if (text.size() > kExitMessageLimit) Fail(ExitMessageTooLongError);
   Screen.ExitMessage = text;
 }
 

@@ -17,4 +17,8 @@ FrameChars FrameCharsOf(int16_t style, std::uint8_t backgroundChar) {
   }
 }
 
+int MessageWidth() {
+  return 80 - (Screen.MainBorderStyle != kFrameNone ? 2 : 0) - (Screen.PopupBorderStyle != kFrameNone ? 2 : 0);
+}
+
 }  // namespace meridune

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "meridune/common/key_names.h"
+
 namespace meridune {
 
 enum FrameStyle : int16_t { kFrameNone = 0, kFrameSingle = 1, kFrameDouble = 2, kFrameWide = 3 };
@@ -43,12 +45,7 @@ struct ScreenSettings {
 
 extern ScreenSettings Screen;
 
-// Key codes: a character in the low byte, or an extended key's scan code in the high byte.
-inline constexpr std::uint16_t kKeyBackspace = 8, kKeyEnter = 13, kKeyCtrlX = 24, kKeyEsc = 27,
-                               kKeySpace = 32;
-inline constexpr std::uint16_t kKeyF1 = 0x3B00, kKeyF10 = 0x4400;
-inline constexpr std::uint16_t kKeyHome = 0x4700, kKeyUp = 0x4800, kKeyPgUp = 0x4900,
-                               kKeyLeft = 0x4B00, kKeyRight = 0x4D00, kKeyEnd = 0x4F00,
-                               kKeyDown = 0x5000, kKeyPgDn = 0x5100, kKeyDel = 0x5300;
+// The width that message lines wrap at: 80, less 2 for a main-screen frame and 2 for a box frame.
+int MessageWidth();
 
 }  // namespace meridune

@@ -1,14 +1,14 @@
 #include "meridune/screen/screen_start.h"
 
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/page_file.h"
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/system/critical_error.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/screen/critical_error.h"
+#include "meridune/machine/hardware_profile.h"
 #include "platform/bios/keyboard.h"
 #include "platform/dos/console.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "meridune/screen/checked_alloc.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/screen/screen_cells.h"
 
 namespace meridune {

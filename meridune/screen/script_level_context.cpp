@@ -69,4 +69,20 @@ void RestoreScriptLevel() {
   EachField(CurrentRecord(), [](auto& saved, auto& live) { live = saved; });
 }
 
+int EnterLevelScreen() {
+  SaveScriptLevel();
+  return WindowStack.Depth;
+}
+
+void LeaveLevelScreen(int windowDepth, OpenBoxesAtEnd boxes) {
+  while (WindowStack.Depth > windowDepth) {
+    if (boxes == OpenBoxesAtEnd::Close) {
+      PopWindow();
+    } else {
+      WindowStack.Windows[static_cast<std::size_t>(WindowStack.Depth--)] = WindowRecord{};
+    }
+  }
+  RestoreScriptLevel();
+}
+
 }  // namespace meridune

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "meridune/screen/screen_settings.h"
+#include "meridune/script/nested_level.h"
 
 namespace meridune {
 
@@ -38,11 +39,15 @@ struct ScriptLevelRecord {
   std::uint8_t Sound = 0;
 };
 
-inline constexpr int kScriptLevelRecords = 10;
 extern std::array<ScriptLevelRecord, kScriptLevelRecords> ScriptLevelContext;
 
 // Copy the current values into the current level's record, and back.
 void SaveScriptLevel();
 void RestoreScriptLevel();
+
+// A nested level's screen: entering saves the level's record and gives the window stack's depth;
+// leaving closes (or drops unseen) the boxes above that depth, then puts the record back.
+int EnterLevelScreen();
+void LeaveLevelScreen(int windowDepth, OpenBoxesAtEnd boxes);
 
 }  // namespace meridune

@@ -13,7 +13,8 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
+#include "meridune/script/checked_alloc.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 

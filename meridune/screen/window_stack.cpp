@@ -7,7 +7,7 @@
 #include "meridune/screen/screen_settings.h"
 #include "meridune/screen/screen_warnings.h"
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "platform/program.h"
 
 namespace meridune {

@@ -9,8 +9,6 @@
 namespace meridune {
 namespace {
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 

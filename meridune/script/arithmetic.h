@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int ArithmeticSyntaxError = 113;
-inline constexpr int DivisionByZeroError = 234;
 // The longest operand: more digits are a syntax error, also for a number standing alone.
 inline constexpr std::size_t OperandDigitLimit = 10;
 

@@ -1,24 +1,20 @@
 #include "meridune/script/assignment.h"
 
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/common/path_parts.h"
 #include "meridune/script/in_text_functions.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/text_file_examination.h"
 #include "meridune/script/variables.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kMalformedAssignment = 86;
-constexpr int kNoSuchVariable = 99;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The value begins with the word (any case), followed by white space when blank says so.
 bool BeginsWith(std::string_view value, std::string_view word, bool blank = true) {
@@ -63,7 +59,7 @@ void EvaluateNumberValue(std::string& value) {
     value = std::to_string(EvaluatePositionOf(value));
   } else if (BeginsWith(value, "LengthOf")) {
     value = std::to_string(LengthOfArgument(AfterWord(value, 8)).size());
-  } else if (EvaluateLineNumberFunction(value, number)) {
+  } else if (EvaluateLineNumberFunctionOf(value, number)) {
     value = std::to_string(number);
   } else {
     // Arithmetic is decided on the value as written: a variable whose text holds an operator
@@ -85,14 +81,14 @@ void EvaluateTextValue(std::string& value) {
     EvaluateSubStringOf(value, piece);
     value = piece;
   } else if (BeginsWith(value, "FullPathTo")) {
-    EvaluateFullPathTo(value);
+    EvaluateFullPathToOf(value);
     CollapseBackslashes(value);
   } else if (BeginsWith(value, "AddressOf", false)) {
     std::string name(AfterWord(value, 9));
     name = name.substr(0, SkipWord(name, 0));
-    if (GetVariableType(name) != TextType) ReportVariableTypeError(kNoSuchVariable, name, ScriptPosition.CurrentLine + 1);
+    if (GetVariableType(name) != TextType) ReportVariableTypeError(WrongVariableKindError, name, ScriptPosition.CurrentLine + 1);
     value = VariableTables.AddressText;
-  } else if (!EvaluateLineFunction(value)) {
+  } else if (!EvaluateLineFunctionOf(value)) {
     ExpandText(value);
     CutToLimit(value);
     StripQuotes(value);
@@ -109,12 +105,12 @@ void AssignUserVariable() {
   }
   const std::size_t start = SkipBlanks(text, 0);
   const std::size_t nameEnd = SkipWord(text, start);
-  if (start >= text.size() || nameEnd >= text.size()) Fail(kMalformedAssignment);
+  if (start >= text.size() || nameEnd >= text.size()) Fail(MalformedAssignmentError);
   const std::string name(text.substr(start, nameEnd - start));
   const std::size_t operatorAt = SkipBlanks(text, nameEnd);
-  if (text.substr(operatorAt, 2) != ":=") Fail(kMalformedAssignment);
+  if (text.substr(operatorAt, 2) != ":=") Fail(MalformedAssignmentError);
   std::string value(AfterWord(text, operatorAt + 2));
-  if (value.empty()) Fail(kMalformedAssignment);
+  if (value.empty()) Fail(MalformedAssignmentError);
 
   switch (GetVariableType(name)) {
     case NumberType:
@@ -132,7 +128,7 @@ void AssignUserVariable() {
       SetVariableValue(name, value);
       break;
     case NoVariable:
-      Fail(kNoSuchVariable);
+      Fail(WrongVariableKindError);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace meridune {
 
@@ -15,6 +16,10 @@ struct ButtonBindingSlot {
 extern std::array<ButtonBindingSlot, 12> ButtonBinding;
 
 void InitButtonKeys();
+
+// The KeyCode of F1-F10, Esc or CtrlX, with or without angle brackets, in any case; script error
+// 119 for any other name.
+std::uint16_t ParseKeyName(std::string_view text);
 
 // LetButton key Do procedure (or NOTHING, which unbinds the key).
 void HandleLetButton();

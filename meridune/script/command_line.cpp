@@ -1,7 +1,7 @@
 #include "meridune/script/command_line.h"
 
 #include "meridune/script/run_settings.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

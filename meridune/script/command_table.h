@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

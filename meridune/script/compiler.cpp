@@ -9,7 +9,7 @@
 #include "meridune/script/read_progress.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
@@ -138,7 +138,7 @@ void ReportCompileError(int errorNumber, int line) {
   // the windows are up must not print under them.
   if (WindowingUp) {
     try {
-      ShowAttentionBoxAndWait({text});
+      ShowAttentionBoxAndWaitOf({text});
     } catch (const NestedLevelEnd&) {
       // A key-bound procedure failed at the level being compiled, which has no run to end yet:
       // its box took this one with it, and the compile ends as its errors say.

@@ -6,7 +6,7 @@
 #include "meridune/script/keyword_table.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/variables.h"
 
@@ -14,10 +14,10 @@ namespace meridune {
 
 std::uint16_t CommandInProgressFlags = 0;
 std::uint8_t CompletionStatus = 0;
+bool (*EvaluateConditionKeywordOf)(std::string text) = nullptr;
+bool (*IsConditionKeywordOf)(std::string_view text) = nullptr;
 
 namespace {
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 enum OperatorCode { NoOperator = 0, Equal = 1, LessOrEqual = 2, GreaterOrEqual = 3, Less = 4, Greater = 5, NotEqual = 6 };
 
@@ -93,14 +93,14 @@ bool TakesEqualsOperand(std::string_view text) {
 }
 
 bool EvaluateBareCondition(std::string_view text) {
-  if (!IsOperandName(text)) Fail(ConditionNotUnderstoodError);
+  if (!IsOperandName(text)) Fail(ArgumentNotValidError);
   std::string condition(text);
   // A keyword is tested as written: expanding first would replace value functions inside it
   // (INSTALLATIONDRIVE inside DETERMINEINSTALLATIONDRIVEINPROGRESS). Its operands are expanded
   // where they are read. Anything else (a variable holding a keyword) is expanded first.
-  if (!IsConditionKeyword(text.substr(SkipBlanks(text, 0)))) ExpandText(condition);
+  if (!IsConditionKeywordOf(text.substr(SkipBlanks(text, 0)))) ExpandText(condition);
   TrimBlanks(condition);
-  return EvaluateConditionKeyword(condition);
+  return EvaluateConditionKeywordOf(condition);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ bool EvaluateComparison(std::string_view text) {
   std::string op = std::string(text.substr(p, length)) + " ";
   std::string_view left = text.substr(0, p);
   std::string_view right = text.substr(p + length);
-  if (!NamesOperand(left) && !NamesOperand(right)) Fail(ConditionNotUnderstoodError);
+  if (!NamesOperand(left) && !NamesOperand(right)) Fail(ArgumentNotValidError);
   return CompareValues(Expanded(left), op, Expanded(right));
 }
 
@@ -131,7 +131,7 @@ bool CompareValues(std::string_view left, std::string_view op, std::string_view 
   if (op == "contains") return ContainsNoCase(left, right);
   const OperatorCode code = OperatorCodeOf(op);
   if (code == NoOperator) Fail(UnknownOperatorError);
-  if (left.size() > OperandLimit || right.size() > OperandLimit) Fail(OperandTooLongError);
+  if (left.size() > OperandLimit || right.size() > OperandLimit) Fail(TextTooLongError);
   std::string a(left);
   std::string b(right);
   if (!b.empty() && b[0] == '"') {

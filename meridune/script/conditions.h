@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -35,28 +36,21 @@ class CommandInProgress {
 // What SetCompletionStatusTo set: 0 DONTCARE (at start), 1 UNFINISHED, 2 FINISHED.
 extern std::uint8_t CompletionStatus;
 
-// FILEISINLIBRARY's search: some member of the found library matches the wildcard pattern.
-extern bool (*FileIsInLibraryTest)(std::string_view pattern);
-
-// Script errors of the comparisons.
-inline constexpr int ConditionNotUnderstoodError = 116;
-inline constexpr int UnknownOperatorError = 43;
-inline constexpr int OperandTooLongError = 199;
+// The longest operand of a comparison.
 inline constexpr std::size_t OperandLimit = 254;
 
 // 1 when the condition text (a comparison or a condition keyword) holds.
 bool EvaluateComparison(std::string_view text);
 // op is "contains" or an operator followed by one blank ("= ", "<= ", ...).
 bool CompareValues(std::string_view left, std::string_view op, std::string_view right);
-// The bare keyword tests; operands come from the current statement's arguments.
-bool EvaluateConditionKeyword(std::string text);
+// The condition keywords' table, set by the engine at start-up: the bare keyword tests (operands
+// come from the current statement's arguments), and whether one of the keywords begins the text
+// (without regard to case).
+extern bool (*EvaluateConditionKeywordOf)(std::string text);
+extern bool (*IsConditionKeywordOf)(std::string_view text);
 
 // A user variable's name or a keyword begins the text.
 bool IsOperandName(std::string_view text);
-// One of the condition keywords begins the text (without regard to case).
-bool IsConditionKeyword(std::string_view text);
-// The condition keywords, in the order they are tried.
-std::vector<std::string_view> ConditionKeywordNames();
 
 // Leading and trailing white space removed, inner runs folded to one blank.
 void CollapseBlanks(std::string& text);

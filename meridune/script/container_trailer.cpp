@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/script/container_format.h"
 
 namespace meridune {

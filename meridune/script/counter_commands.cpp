@@ -7,24 +7,23 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/variables.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kArgumentMissing = 163;
-constexpr int kWrongKind = 99;
 
 std::string VariableName() {
-  if (!HasArgument(0)) ReportScriptError(kArgumentMissing, ScriptPosition.CurrentLine + 1);
+  if (!HasArgument(0)) Fail(ArgumentMissingError);
   return std::string(ArgumentRest(0));
 }
 
 std::string NameOfKind(VariableType kind) {
   std::string name = VariableName();
-  if (GetVariableType(name) != kind) ReportVariableTypeError(kWrongKind, name, ScriptPosition.CurrentLine + 1);
+  if (GetVariableType(name) != kind) ReportVariableTypeError(WrongVariableKindError, name, ScriptPosition.CurrentLine + 1);
   return name;
 }
 

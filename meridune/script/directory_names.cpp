@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

@@ -1,11 +1,10 @@
 #include "meridune/script/exit_script.h"
 
-#include "meridune/library/file_queue.h"
-#include "meridune/screen/message_boxes.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/system_file_edit_state.h"
+#include "meridune/script/windowing_state.h"
 #include "platform/program.h"
 
 namespace meridune {
@@ -16,13 +15,13 @@ constexpr std::uint8_t Unfinished = 1;
 
 }  // namespace
 
-std::uint32_t (*QueuedFileCountOf)() = QueuedFileCount;
+std::uint32_t (*QueuedFileCountOf)() = nullptr;
 
 void ExitScript(bool quietly) {
   if (!quietly) {
-    if (CompletionStatus == Unfinished) ShowAttentionMessage(MessageText(45));
-    if (QueuedFileCountOf() != 0) ShowAttentionMessage(MessageText(47));
-    if (SystemFileEditState.ModifiedFiles != 0) ShowAttentionMessage(MessageText(98));
+    if (CompletionStatus == Unfinished) ShowAttentionMessageOf(MessageText(45));
+    if (QueuedFileCountOf() != 0) ShowAttentionMessageOf(MessageText(47));
+    if (SystemFileEditState.ModifiedFiles != 0) ShowAttentionMessageOf(MessageText(98));
   }
   pc::EndProgram(ScriptExitCode(0));
 }

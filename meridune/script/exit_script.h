@@ -4,7 +4,8 @@
 
 namespace meridune {
 
-// The number of files queued and not installed: the file queue's count (tests may stand in).
+// The number of files queued and not installed: the engine sets the file queue's count (tests may
+// stand in).
 extern std::uint32_t (*QueuedFileCountOf)();
 
 // Unless quietly: "not complete" while the completion status is unfinished, "files selected but

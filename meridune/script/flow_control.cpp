@@ -8,21 +8,20 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 std::array<std::uint8_t, 256> IfFlags{};
 std::array<std::uint8_t, 256> SelectorFlags{};
 CallStackRecord CallStack;
-ConditionEvaluator IfConditionEvaluator = EvaluateComparison;
+ConditionEvaluator EvaluateIfConditionOf = EvaluateComparison;
 
 namespace {
 
 const BlockKeywordIndexSet& K = BlockKeywordIndices;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 void SaveFlags(const std::array<std::uint8_t, 256>& flags, FlagBitmap& bitmap) {
   bitmap.fill(0);
@@ -50,7 +49,7 @@ void AdvanceToDepth(std::uint8_t depth, Wanted wanted) {
 }  // namespace
 
 void PushCall(StatementNode* returnTo) {
-  if (CallStack.CallDepth >= MaxCallDepth) Fail(45);
+  if (CallStack.CallDepth >= MaxCallDepth) Fail(CallsTooDeepError);
   std::uint16_t depth = CallStack.CallDepth;
   SaveFlags(IfFlags, CallStack.SavedIfFlags[depth]);
   SaveFlags(SelectorFlags, CallStack.SavedSelectorFlags[depth]);
@@ -67,14 +66,14 @@ StatementNode* FindProcedure(std::string_view name) {
     ScriptPosition.CurrentStatement = node;
     ScriptPosition.CurrentLine = node->Line;
     PrepareStatement();
-    if (!HasArgument(0)) Fail(164);
+    if (!HasArgument(0)) Fail(ProcedureWithoutNameError);
     if (AsciiUpperCased(ArgumentWord(0)) == name) return node;
   }
   return nullptr;
 }
 
 void HandleDo() {
-  if (!HasArgument(0)) Fail(149);
+  if (!HasArgument(0)) Fail(DoWithoutProcedureError);
   const std::string name = AsciiUpperCased(ArgumentWord(0));
   StatementNode* const doStatement = ScriptPosition.CurrentStatement;
   const std::uint16_t doLine = ScriptPosition.CurrentLine;
@@ -85,7 +84,7 @@ void HandleDo() {
   }
   ScriptPosition.CurrentStatement = doStatement;
   ScriptPosition.CurrentLine = doLine;
-  Fail(165);
+  Fail(ProcedureNotFoundError);
 }
 
 void HandleProcedure() {
@@ -93,7 +92,7 @@ void HandleProcedure() {
 }
 
 void HandleEndProcedure() {
-  if (CallStack.CallDepth == 0) Fail(46);
+  if (CallStack.CallDepth == 0) Fail(EndProcedureOutsideCallError);
   std::uint16_t depth = --CallStack.CallDepth;
   ScriptPosition.CurrentStatement = CallStack.ReturnStatements[depth];
   ScriptPosition.CurrentLine = ScriptPosition.CurrentStatement->Line;
@@ -105,7 +104,7 @@ void HandleEndProcedure() {
 void HandleIf() {
   const std::uint8_t depth = ScriptPosition.CurrentStatement->IfDepth;
   IfFlags[depth] = 1;
-  if (IfConditionEvaluator(ArgumentRest(0))) return;
+  if (EvaluateIfConditionOf(ArgumentRest(0))) return;
   IfFlags[depth] = 0;
   AdvanceToDepth(depth, [](std::uint16_t index) { return index == K.Else || index == K.EndIf; });
 }
@@ -117,11 +116,11 @@ void HandleElse() {
 }
 
 void HandleInCase() {
-  if (!(EqualsNoCase(ArgumentWord(0), "choice") && HasArgument(1) && EqualsNoCase(ArgumentRest(1), "is"))) Fail(8);
+  if (!(EqualsNoCase(ArgumentWord(0), "choice") && HasArgument(1) && EqualsNoCase(ArgumentRest(1), "is"))) Fail(InCaseSyntaxError);
 }
 
 void HandleGoTo() {
-  if (!HasArgument(0)) Fail(157);
+  if (!HasArgument(0)) Fail(GoToWithoutLabelError);
   const std::string target(ArgumentRest(0));
   const std::string labelText = ":" + target;
   for (StatementNode* node = ScriptPosition.ListHead; node; node = node->Next) {
@@ -135,7 +134,7 @@ void HandleGoTo() {
       return;
     }
   }
-  Fail(158);
+  Fail(LabelNotFoundError);
 }
 
 void HandleEndScript() {

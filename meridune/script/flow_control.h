@@ -39,7 +39,7 @@ StatementNode* FindProcedure(std::string_view name);
 
 // The condition of an If statement. Tests and the conditions decide through here.
 using ConditionEvaluator = bool (*)(std::string_view condition);
-extern ConditionEvaluator IfConditionEvaluator;
+extern ConditionEvaluator EvaluateIfConditionOf;
 
 void HandleDo();
 void HandleProcedure();

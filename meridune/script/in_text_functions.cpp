@@ -2,124 +2,28 @@
 
 #include <algorithm>
 
-#include "meridune/screen/drive_search.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
-#include "meridune/script/directory_tests.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/machine_queries.h"
-#include "platform/dos/dos.h"
 
 namespace meridune {
 namespace {
 
-constexpr std::string_view kFullPathTo = "FULLPATHTO ";
 constexpr std::string_view kPositionOf = "PositionOf";
 constexpr std::string_view kSubStringOf = "SubStringOf";
 constexpr int kBoundLimit = 500;
-
-[[noreturn]] void Fail() { ReportScriptError(InTextFunctionError, ScriptPosition.CurrentLine + 1); }
-
-struct FullPathOptions {
-  bool PathOnly = false;
-  bool Quiet = false;
-  bool DriveSearch = false;
-  std::string OriginDrive;  // empty: all fixed drives
-};
-
-bool TakeWord(std::string& text, std::string_view word) {
-  std::size_t at = text.find(word);
-  if (at == std::string::npos) return false;
-  text.erase(at, word.size());
-  return true;
-}
-
-// "ORIGIN=" or "ORIGIN =", then the drive word; all of it is taken out of the text.
-bool TakeOrigin(std::string& text, std::string& drive) {
-  for (std::size_t at = text.find("ORIGIN"); at != std::string::npos; at = text.find("ORIGIN", at + 1)) {
-    std::size_t p = at + 6;
-    if (p < text.size() && text[p] == ' ') ++p;
-    if (p >= text.size() || text[p] != '=') continue;
-    p = SkipBlanks(text, p + 1);
-    std::size_t end = SkipWord(text, p);
-    drive = text.substr(p, end - p);
-    text.erase(at, end - at);
-    return true;
-  }
-  return false;
-}
-
-FullPathOptions TakeOptions(std::string& text) {
-  FullPathOptions o;
-  o.PathOnly = TakeWord(text, "PATHONLY");
-  o.Quiet = TakeWord(text, "QUIETLY");
-  o.DriveSearch = TakeOrigin(text, o.OriginDrive);
-  if (TakeWord(text, "SEARCH ALLFIXED")) {
-    o.DriveSearch = true;
-    o.OriginDrive.clear();
-  }
-  return o;
-}
-
-std::string InDirectory(std::string directory, std::string_view name) {
-  if (directory.empty() || directory.back() != '\\') directory += '\\';
-  return directory + std::string(name);
-}
-
-// A path that the work buffer cannot hold is passed over rather than cut: cut, it would name
-// another file.
-bool Found(const std::string& path) { return path.size() <= FullPathLimit && CheckFileExists(path) == 1; }
-
-std::string CurrentDirectory() {
-  std::string directory;
-  pc::dos::GetCurrentDirectory(0, directory);
-  return std::string(1, static_cast<char>('A' + pc::dos::GetCurrentDrive())) + ":\\" + directory;
-}
-
-std::string FindAlongPath(std::string_view name) {
-  std::string path;
-  GetProgramEnvironmentValue("PATH=", path);
-  for (std::size_t from = 0; from <= path.size();) {
-    std::size_t end = std::min(path.find(';', from), path.size());
-    std::string directory = path.substr(from, end - from);
-    from = end + 1;
-    if (directory.empty()) continue;
-    UpperCaseString(directory);
-    std::string candidate = InDirectory(directory, name);
-    if (Found(candidate)) return candidate;
-  }
-  return "";
-}
-
-std::string FindFullPath(const std::string& name, const FullPathOptions& o) {
-  if (name.empty()) return "";
-  if (!o.PathOnly) {
-    std::string here = InDirectory(CurrentDirectory(), name);
-    if (Found(here)) return here;
-    if (!ScriptSources.ContainerDirectory.empty()) {
-      std::string beside = ScriptSources.ContainerDirectory + name;
-      if (Found(beside)) return beside;
-    }
-  }
-  std::string along = FindAlongPath(name);
-  if (!along.empty() || o.PathOnly || !o.DriveSearch) return along;
-  std::string directory = name;
-  SearchDrivesForFile(directory, o.OriginDrive, o.Quiet);
-  return directory.size() <= FullPathLimit ? directory : "";
-}
 
 // The text in double quotes at p, without them; p moves past the closing one. False when no quote
 // opens at p; script error 116 when none closes.
 bool ReadQuoted(std::string_view text, std::size_t& p, std::string& out) {
   if (p >= text.size() || text[p] != '"') return false;
   std::size_t close = text.find('"', p + 1);
-  if (close == std::string_view::npos) Fail();
+  if (close == std::string_view::npos) Fail(ArgumentNotValidError);
   out = text.substr(p + 1, close - p - 1);
   p = close + 1;
   return true;
@@ -134,7 +38,7 @@ std::string ReadOperand(std::string_view text, std::size_t& p) {
     p = end;
     ExpandText(operand);
   }
-  if (operand.empty()) Fail();
+  if (operand.empty()) Fail(ArgumentNotValidError);
   return operand;
 }
 
@@ -142,7 +46,7 @@ std::string ReadOperand(std::string_view text, std::size_t& p) {
 void ExpectWord(std::string_view text, std::size_t& p, std::string_view word) {
   p = SkipBlanks(text, p);
   std::size_t end = p + word.size();
-  if (!StartsWithNoCase(text.substr(p), word) || end >= text.size() || !IsBlank(text[end])) Fail();
+  if (!StartsWithNoCase(text.substr(p), word) || end >= text.size() || !IsBlank(text[end])) Fail(ArgumentNotValidError);
   p = SkipBlanks(text, end);
 }
 
@@ -154,10 +58,10 @@ int ReadBound(std::string_view text, std::size_t& p) {
   ExpandText(word);
   if (StartsWithNoCase(word, "BEGINNING")) return 1;
   if (StartsWithNoCase(word, "END")) return kBoundLimit;
-  if (word.empty()) Fail();
+  if (word.empty()) Fail(ArgumentNotValidError);
   int bound = 0;
   for (char c : word) {
-    if (c < '0' || c > '9') Fail();
+    if (c < '0' || c > '9') Fail(ArgumentNotValidError);
     bound = std::min(bound * 10 + (c - '0'), kBoundLimit);
   }
   return std::max(bound, 1);
@@ -167,7 +71,7 @@ std::string ReadSource(std::string_view text, std::size_t& p) {
   std::string source;
   if (!ReadQuoted(text, p, source)) {
     std::size_t from = FindTextNoCase(text.substr(p), "FROM");
-    if (from == std::string_view::npos) Fail();
+    if (from == std::string_view::npos) Fail(ArgumentNotValidError);
     source = text.substr(p, from);
     p += from;
     TrimBlanks(source);  // only blanks before FROM can remain, after the skip at the start
@@ -179,21 +83,9 @@ std::string ReadSource(std::string_view text, std::size_t& p) {
 
 }  // namespace
 
-void EvaluateFullPathTo(std::string& text) {
-  std::string work = text;
-  ExpandText(work);
-  CollapseBlanks(work);
-  UpperCaseString(work);
-  // "FullPathTo" with nothing after it collapses to the bare name: there is no file name to drop to.
-  if (work.size() <= kFullPathTo.size()) {
-    text.clear();
-    return;
-  }
-  work.erase(0, kFullPathTo.size());
-  FullPathOptions options = TakeOptions(work);
-  std::erase(work, ' ');
-  text = FindFullPath(work, options);
-}
+void (*EvaluateFullPathToOf)(std::string& text) = nullptr;
+bool (*EvaluateLineFunctionOf)(std::string& text) = nullptr;
+bool (*EvaluateLineNumberFunctionOf)(std::string_view text, std::int32_t& number) = nullptr;
 
 std::int32_t EvaluatePositionOf(std::string_view text) {
   std::size_t p = SkipBlanks(text, std::min(kPositionOf.size(), text.size()));

@@ -6,17 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int InTextFunctionError = 116;
 inline constexpr std::size_t FullPathLimit = 79;   // the work buffer holds 80 bytes
 inline constexpr std::size_t SubStringLimit = 499;
 
-// text begins with "FullPathTo"; it is replaced by what was found, or emptied. Along the current
-// directory, the engine's directory and PATH the result is the file's full path; through the
-// drive search (ORIGIN=drive, SEARCH ALLFIXED) it is the directory that holds the file. The
-// option words are taken out wherever they stand, inside a file name too.
-void EvaluateFullPathTo(std::string& text);
+// text begins with "FullPathTo"; it is replaced by the full path of the file found, or emptied.
+// The engine sets it at start-up to the file services' search.
+extern void (*EvaluateFullPathToOf)(std::string& text);
+
+// The examined text file's forms, set by the engine at start-up: the text forms LineWith, Line and
+// SettingFor (false when text is none of them, else true with text replaced by the result), and
+// the number forms LineNumberWith and SettingFor.
+extern bool (*EvaluateLineFunctionOf)(std::string& text);
+extern bool (*EvaluateLineNumberFunctionOf)(std::string_view text, std::int32_t& number);
 
 // text begins with "PositionOf": "a" in "b"; the position of a in b from 1, without regard to case
 // (by the country's rules), or 0.

@@ -1,17 +1,13 @@
 #include "meridune/script/interpreter.h"
 
-#include "meridune/library/library_run.h"
-#include "meridune/screen/main_screen.h"
 #include "meridune/script/assignment.h"
-#include "meridune/script/command_handlers.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/nested_level.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
-#include "meridune/screen/statement_trace.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 #include "platform/program.h"
@@ -19,6 +15,9 @@
 namespace meridune {
 
 std::string StatementCopy;
+std::array<CommandHandler, LastHandlerIndex + 1> CommandHandlers{};
+void (*PrepareRunOf)() = nullptr;
+void (*TraceStatementOf)(const std::optional<std::string>& text) = nullptr;
 std::array<std::uint16_t, 10> ArgumentOffsets;
 std::uint64_t StatementsRun = 0;
 
@@ -30,7 +29,7 @@ constexpr int RunPastTheEndExitCode = 255;
 // would do something else than the script says.
 void CheckFitsStatementCopy() {
   if (StatementCopy.size() > StatementCopyLimit)
-    ReportScriptError(StatementTooLongError, ScriptPosition.CurrentLine + 1);
+    Fail(StatementTooLongError);
 }
 
 std::size_t SkipCommandWordAndBlanks(std::size_t p) {
@@ -91,7 +90,7 @@ void DispatchStatement() {
   const StatementNode& node = Current();
   if (node.CommandIndex == DataLineIndex || node.CommandIndex == PassOverIndex) return;
   if (node.CaseSelector != 0 && SelectorFlags[node.CaseSelector] == 0) return;
-  if (!IsAssignmentStatement()) TraceStatement(node.Text);
+  if (!IsAssignmentStatement()) TraceStatementOf(node.Text);
   if (node.CommandIndex <= LastHandlerIndex && CommandHandlers[node.CommandIndex]) {
     CommandHandlers[node.CommandIndex]();
     return;
@@ -153,11 +152,7 @@ void RunStatementList(StatementNode* first) {
 }
 
 void RunScript() {
-  TakeBootDrive();
-  OpenLibraryForRun();
-  // Start-up is over: from here on long operations may show the one-moment box.
-  ScreenRunState.OneMomentSilent = false;
-  if (RunSettings.QueueFromCommandLine) BuildQueueScriptFromCommandLine();
+  PrepareRunOf();
   RunStatementList(ScriptPosition.ListHead);
   // Running past the last statement: the script's assigned exit code does not replace this one.
   pc::EndProgram(RunPastTheEndExitCode);

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

@@ -4,17 +4,17 @@
 #include <array>
 #include <memory>
 
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
-#include "meridune/library/method11.h"
-#include "meridune/screen/checked_alloc.h"
-#include "meridune/screen/screen_settings.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
+#include "meridune/common/method11.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module_format.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -23,7 +23,6 @@ LanguageModuleState LanguageModule;
 namespace {
 
 constexpr int kFallbackMessage = 165;
-constexpr int kMissingArgumentError = 999;
 
 // The stored lines of one message, as views into the text block.
 struct StoredMessage {
@@ -97,7 +96,7 @@ std::string FillPlaceholders(std::string_view stored, MessageArguments args, int
       continue;
     }
     const size_t which = static_cast<size_t>(digit - '1');
-    if (which >= args.size()) ReportScriptError(kMissingArgumentError, errorLine);
+    if (which >= args.size()) ReportScriptError(MissingArgumentError, errorLine);
     work.replace(at, 2, args[which]);
     at += args[which].size();
   }
@@ -172,7 +171,7 @@ std::string FetchMessage(int n, std::initializer_list<std::string_view> args) {
 }
 
 MessageLines FetchMessageLines(int n, MessageArguments args) {
-  const int width = MessageWidth();
+  const int width = MessageWidthOf();
   MessageLines lines;
   for (std::string_view stored : Stored(LanguageModule, n, false).lines) {
     for (std::string& piece : WrapLine(FillPlaceholders(stored, args, 0), width)) {
@@ -191,9 +190,7 @@ void AppendLines(MessageLines& destination, const MessageLines& source) {
   destination.insert(destination.end(), source.begin(), source.end());
 }
 
-int MessageWidth() {
-  return 80 - (Screen.MainBorderStyle != kFrameNone ? 2 : 0) - (Screen.PopupBorderStyle != kFrameNone ? 2 : 0);
-}
+int (*MessageWidthOf)() = nullptr;
 
 std::vector<std::string> WrapLine(std::string_view line, int width) {
   std::vector<std::string> pieces;

@@ -70,8 +70,9 @@ void AppendLines(MessageLines& destination, const MessageLines& source);
 inline constexpr size_t kMaxMessageLines = 27;
 inline constexpr size_t kMaxWorkLine = 499;
 
-// 80, less 2 for a main-screen frame and 2 for a box frame.
-int MessageWidth();
+// The width that message lines wrap at: 80, less 2 for a main-screen frame and 2 for a box frame.
+// The engine sets it to the screen's at start-up.
+extern int (*MessageWidthOf)();
 
 // The pieces of one line cut to width: a longer piece ends at the first white space found at
 // width - 6, width - 7 ... width - 22 (which is dropped), else after width - 22 characters.

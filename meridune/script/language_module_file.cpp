@@ -8,6 +8,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -46,13 +47,13 @@ bool LoadLanguageModuleFile(std::string_view path, bool first) {
 void HandleSpeak() {
   constexpr std::size_t kNameLimit = 80;
   const int line = ScriptPosition.CurrentLine + 1;
-  if (!HasArgument(0)) ReportScriptError(116, line);
+  if (!HasArgument(0)) ReportScriptError(ArgumentNotValidError, line);
   std::string name(ArgumentRest(0));
   ExpandText(name);
-  if (name.size() > kNameLimit) ReportScriptError(116, line);
+  if (name.size() > kNameLimit) ReportScriptError(ArgumentNotValidError, line);
   CollapseBlanks(name);
   name = SpeakFileName(name);
-  if (!LoadLanguageModuleFile(name, false)) ReportScriptError(232, line);
+  if (!LoadLanguageModuleFile(name, false)) ReportScriptError(LanguageModuleUnopenableError, line);
   RunSettings.LanguageModuleName = name;
 }
 

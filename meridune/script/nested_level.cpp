@@ -1,7 +1,5 @@
 #include "meridune/script/nested_level.h"
 
-#include "meridune/screen/script_level_context.h"
-#include "meridune/screen/window_stack.h"
 #include "meridune/script/compiler.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/interpreter.h"
@@ -10,6 +8,8 @@
 namespace meridune {
 
 bool LevelEndRequested = false;
+int (*EnterLevelScreenOf)() = nullptr;
+void (*LeaveLevelScreenOf)(int windowDepth, OpenBoxesAtEnd boxes) = nullptr;
 
 NestedLevelGuard::NestedLevelGuard(OpenBoxesAtEnd boxes, StatementNode* callReturn)
     : boxes_(boxes),
@@ -19,24 +19,16 @@ NestedLevelGuard::NestedLevelGuard(OpenBoxesAtEnd boxes, StatementNode* callRetu
       ifFlags_(IfFlags),
       selectorFlags_(SelectorFlags),
       callDepth_(CallStack.CallDepth),
-      procedureEntered_(CallStack.ProcedureEntered),
-      windowDepth_(WindowStack.Depth) {
+      procedureEntered_(CallStack.ProcedureEntered) {
   if (ScriptPosition.ScriptLevel + 1 >= kScriptLevelRecords)
-    ReportScriptError(LevelLimitError, ScriptPosition.CurrentLine + 1);
+    Fail(LevelLimitError);
   if (callReturn) PushCall(callReturn);
   ++ScriptPosition.ScriptLevel;
-  SaveScriptLevel();
+  windowDepth_ = EnterLevelScreenOf();
 }
 
 NestedLevelGuard::~NestedLevelGuard() {
-  while (WindowStack.Depth > windowDepth_) {
-    if (boxes_ == OpenBoxesAtEnd::Close) {
-      PopWindow();
-    } else {
-      WindowStack.Windows[static_cast<std::size_t>(WindowStack.Depth--)] = WindowRecord{};
-    }
-  }
-  RestoreScriptLevel();
+  LeaveLevelScreenOf(windowDepth_, boxes_);
   ScriptPosition = position_;
   StatementCopy = statementCopy_;
   ArgumentOffsets = argumentOffsets_;

@@ -7,6 +7,7 @@
 
 #include "meridune/script/script_level.h"
 #include "meridune/script/statement_list.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -19,11 +20,18 @@ struct NestedLevelEnd {};
 // statement afterwards cannot undo it.
 extern bool LevelEndRequested;
 
-inline constexpr int LevelLimitError = 250;  // a level beyond the ninth would have no record
+// Levels 1-9 keep their settings in a record each; the main script needs none.
+inline constexpr int kScriptLevelRecords = 10;
 
 // What becomes of boxes a level left on the window stack (a command it interrupted with an error):
 // closed, putting back what was under them, or dropped unseen when the whole screen is restored.
 enum class OpenBoxesAtEnd { Close, Drop };
+
+// What a level keeps of the screen, set by the engine at start-up: on entry the level's settings
+// are saved and the depth of the window stack returned; at the end the boxes above that depth are
+// closed or dropped and the settings put back.
+extern int (*EnterLevelScreenOf)();
+extern void (*LeaveLevelScreenOf)(int windowDepth, OpenBoxesAtEnd boxes);
 
 // For its lifetime the script level is one higher, with the level's settings saved on entry; on
 // every way out it puts back those settings, the caller's position in its list with its statement
@@ -47,7 +55,7 @@ class NestedLevelGuard {
   std::array<std::uint8_t, 256> selectorFlags_;
   std::uint16_t callDepth_;
   std::uint8_t procedureEntered_;
-  int16_t windowDepth_;
+  int windowDepth_ = 0;
 };
 
 // Compiles the list that starts at head and runs it as a nested level until its end, a Return or

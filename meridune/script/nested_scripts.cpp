@@ -10,7 +10,7 @@
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
@@ -20,8 +20,6 @@ LoadedScriptTableRecord LoadedScriptTable;
 namespace {
 
 constexpr int kOpeningAFile = 180;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // Reads the open file into a list of its own; the reader's state (the list it was building) is
 // put back afterwards.
@@ -50,8 +48,8 @@ void ReadLoadedScript(pc::dos::Handle file, LoadedScriptEntry& entry) {
 void HandleLoadScript() {
   const std::string name(ArgumentRest(0));
   LoadedScriptTableRecord& table = LoadedScriptTable;
-  if (table.Count + 1 >= kLoadedScriptEntries) Fail(kTooManyScriptsError);
-  if (name.size() > kScriptNameLimit) Fail(kScriptNameTooLongError);
+  if (table.Count + 1 >= kLoadedScriptEntries) Fail(TooManyScriptsError);
+  if (name.size() > kScriptNameLimit) Fail(ScriptNameTooLongError);
   LoadedScriptEntry& entry = table.Entries[++table.Count];
   entry.Name = name;
   pc::dos::Handle file{};

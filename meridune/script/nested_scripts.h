@@ -7,13 +7,12 @@
 #include <string>
 
 #include "meridune/script/statement_list.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 inline constexpr int kLoadedScriptEntries = 10;
 inline constexpr std::size_t kScriptNameLimit = 79;  // the name field holds 80 with its end
-inline constexpr int kTooManyScriptsError = 251;
-inline constexpr int kScriptNameTooLongError = 252;
 
 struct LoadedScriptEntry {
   std::string Name;               // as it was opened; compared without regard to case

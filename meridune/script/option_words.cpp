@@ -1,9 +1,9 @@
 #include "meridune/script/option_words.h"
 
-#include "meridune/screen/colours.h"
+#include "meridune/common/colour_names.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 
 namespace meridune {
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kXyPrefix = "@xy(";
 
-[[noreturn]] void BadPosition() { ReportScriptError(BadPositionError, ScriptPosition.CurrentLine + 1); }
+[[noreturn]] void BadPosition() { Fail(BadPositionError); }
 
 bool EndsTerm(std::string_view text, std::size_t p, char end) { return p >= text.size() || text[p] == end || IsBlank(text[p]); }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 // Set by Dialog and TextBox once they read their options, kept per script level: only then are
@@ -17,7 +19,6 @@ extern std::uint8_t CenterEnabled;
 inline constexpr int CenterPosition = -1;
 inline constexpr int WhereNowPosition = -2;
 
-inline constexpr int BadPositionError = 13;
 
 // True when text begins with "@xy(" (any case).
 bool IsXyPosition(std::string_view text);

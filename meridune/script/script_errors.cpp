@@ -3,12 +3,8 @@
 #include <array>
 #include <string>
 
-#include "meridune/library/file_queue.h"
-#include "meridune/screen/checked_alloc.h"
-#include "meridune/screen/keys.h"
-#include "meridune/screen/screen_settings.h"
-#include "meridune/screen/message_boxes.h"
-#include "meridune/screen/window_stack.h"
+#include "meridune/common/key_names.h"
+#include "meridune/script/checked_alloc.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/fatal_stop.h"
@@ -17,9 +13,8 @@
 #include "meridune/script/nested_level.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/support_information.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
 #include "platform/dos/console.h"
@@ -59,7 +54,7 @@ bool ConsoleYesNo() {
   const char yes = LanguageModule.YesKey;
   const char no = LanguageModule.NoKey;
   for (;;) {
-    std::uint16_t key = GetKey(1);
+    std::uint16_t key = GetKeyOf(1);
     if (key == kKeyCtrlX) pc::EndProgram(255);
     if (key > 0xFF) continue;
     char c = UpperCaseChar(static_cast<char>(key));
@@ -117,22 +112,17 @@ void ReportScriptError(int errorNumber, int line) {
   lines.push_back(MessageText(125));
   const bool nested = ScriptPosition.ScriptLevel > 0;
   if (WindowingUp) {
-    OpenMessageBox(-1, -1, lines, Screen.AttentionAttr);
-    GetKey(0);
-    PopWindow();
-    if (QueueState.QueuedCount != 0) ShowAttentionMessage(MessageText(47));
-    // The box the failing statement had open goes with it.
-    PopWindow();
-    Screen.PopupAttr = Screen.AttentionAttr;
-    if (SupportInformation.Given) ShowMessageAndWait(-1, -1, "NONE", SupportInformation.Lines);
+    ShowScriptErrorBoxOf(lines);
   } else {
     PrintMessageLines(lines);
     // Nested levels run only once the windows are up; without them no key is asked for there.
-    if (!nested) GetKey(0);
+    if (!nested) GetKeyOf(0);
   }
   if (nested) EndLevelWithCode(static_cast<std::uint16_t>(errorNumber));
   pc::EndProgram(ScriptExitCode(31));
 }
+
+void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 void AskContinueAfterWarning(std::string_view text, int line) {
   std::vector<std::string> lines{MessageText(128), MessageText(129, {Decimal(line)}), std::string(text),
@@ -142,12 +132,7 @@ void AskContinueAfterWarning(std::string_view text, int line) {
     if (ConsoleYesNo()) return;
     ExitScript(false);
   }
-  bool yes = false;
-  {
-    PopupInAttentionColours attention;
-    yes = AskYesNo(-1, -1, "NONE", lines);
-  }
-  if (yes) return;
+  if (AskYesNoInAttentionOf(lines)) return;
   if (ScriptPosition.ScriptLevel > 0) {
     ScriptErrorCode = kDeclinedWarningCode;
     LevelEndRequested = true;  // the current statement is the level's last
@@ -161,7 +146,7 @@ void ReportNamedErrorAndStop(int errorNumber, std::string_view name, int line) {
                      Decimal(kReportShifted + errorNumber);
   if (WindowingUp) {
     try {
-      ShowAttentionMessage(text.substr(1));
+      ShowAttentionMessageOf(text.substr(1));
     } catch (const NestedLevelEnd&) {
       // A key-bound procedure failed in the wait: the run ends all the same.
     }

@@ -18,6 +18,8 @@ inline constexpr std::uint16_t kDeclinedWarningCode = 9999;
 
 // Never returns into the statement that failed. line is the line as the script counts it.
 [[noreturn]] void ReportScriptError(int errorNumber, int line);
+// The same at the current statement's line: what a command or function reports when it fails.
+[[noreturn]] void Fail(int errorNumber);
 
 // Describes a problem and asks whether to continue. Returns after yes, and after no at a nested
 // level (that level then ends after the current statement); no at the top level ends the run.

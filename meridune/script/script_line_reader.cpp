@@ -5,7 +5,7 @@
 #include "meridune/script/read_progress.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/container_format.h"
 

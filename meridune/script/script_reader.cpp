@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "meridune/script/container_format.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/common/path_parts.h"
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/message_text.h"
@@ -14,13 +14,14 @@
 #include "meridune/script/read_progress.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/hardware_profile.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
+
+bool (*DosBefore30Of)() = nullptr;
 
 ScriptSourcesRecord ScriptSources;
 
@@ -106,7 +107,7 @@ void ReadScript(bool readScript) {
 
   ScriptSources.ContainerDirectory = DirectoryOf(s.ContainerPath);
   SystemValues.InstallFromDirectory = ScriptSources.ContainerDirectory;  // the script may change it
-  if (!HardwareProfile.DosBefore30()) {
+  if (!DosBefore30Of()) {
     // A relative -DP path names no drive: the source is then the current drive.
     if (s.InstallFromDrive == 0) {
       bool hasDrive = s.ContainerPath.size() >= 2 && s.ContainerPath[1] == ':';

@@ -62,6 +62,10 @@ void FinishLastLine(bool scan);
 // script into ScriptPosition's list.
 void ReadScript(bool readScript);
 
+// Whether detection found a DOS before 3.0, which knows no drive in a program's own path; the
+// engine sets it to the hardware profile's answer at start-up.
+extern bool (*DosBefore30Of)();
+
 [[noreturn]] void ReportScriptOpenFailure();
 
 // Under DOS before 3.0: the first *.EXE of the current directory that carries the marker.

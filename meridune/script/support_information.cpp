@@ -1,11 +1,12 @@
 #include "meridune/script/support_information.h"
 
-#include "meridune/screen/message_boxes.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/text_expansion.h"
+#include "meridune/script/windowing_state.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -13,13 +14,11 @@ SupportInformationRecord SupportInformation;
 
 namespace {
 
-constexpr int kNoSupportInformation = 172;
-constexpr int kTooManyLines = 212;
 
 }  // namespace
 
 void ShowSupportInformation() {
-  if (!SupportInformation.Given) ReportScriptError(kNoSupportInformation, ScriptPosition.CurrentLine + 1);
+  if (!SupportInformation.Given) Fail(NoSupportInformationError);
   std::vector<std::string> lines;
   for (const std::string& written : SupportInformation.Lines) {
     std::string line = written;
@@ -27,7 +26,7 @@ void ShowSupportInformation() {
     if (line.size() > kSupportLineWidth) line.resize(kSupportLineWidth);
     lines.push_back(line);
   }
-  ShowMessageAndWait(-1, -1, "NONE", lines);
+  ShowMessageAndWaitOf(lines);
 }
 
 void HandleForceError() { ShowSupportInformation(); }
@@ -38,7 +37,7 @@ void HandleSetSupportInformation() {
   std::vector<std::string> lines;
   for (const StatementNode* node = ScriptPosition.CurrentStatement->Next; node && node->CommandIndex != closer;
        node = node->Next) {
-    if (lines.size() == kSupportLineLimit) ReportScriptError(kTooManyLines, ScriptPosition.CurrentLine + 1);
+    if (lines.size() == kSupportLineLimit) Fail(TooManySupportLinesError);
     lines.push_back(node->Text && !node->Text->empty() ? *node->Text : " ");
   }
   if (!lines.empty()) SupportInformation = {std::move(lines), true};

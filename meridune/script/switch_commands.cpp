@@ -4,29 +4,30 @@
 #include <string>
 #include <string_view>
 
-#include "meridune/screen/main_screen.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/file_switches.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kArgumentMissing = 163;
-constexpr int kUnknownWord = 116;
-constexpr int kTextTooLong = 199;
+constexpr int kArgumentMissing = ArgumentMissingError;
+constexpr int kUnknownWord = ArgumentNotValidError;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
+// on sets the switch to 1, off to 0.
+void SetSwitch(std::uint8_t& setting, std::string_view on, std::string_view off, int missingError, int otherError) {
+  setting = ChoiceOf({off, on}, missingError, otherError) == 1 ? 1 : 0;
+}
 
-// The index of the word that the whole rest of the line equals (any case). A missing argument is
-// the first error, any other text the second: the setting is then left as it was.
+}  // namespace
+
 std::size_t ChoiceOf(std::initializer_list<std::string_view> words, int missingError, int otherError) {
   if (!HasArgument(0)) Fail(missingError);
   const std::string_view argument = ArgumentRest(0);
@@ -38,16 +39,9 @@ std::size_t ChoiceOf(std::initializer_list<std::string_view> words, int missingE
   Fail(otherError);
 }
 
-// on sets the switch to 1, off to 0.
-void SetSwitch(std::uint8_t& setting, std::string_view on, std::string_view off, int missingError, int otherError) {
-  setting = ChoiceOf({off, on}, missingError, otherError) == 1 ? 1 : 0;
-}
-
 void SetOnOff(std::uint8_t& setting) { SetSwitch(setting, "on", "off", kArgumentMissing, kUnknownWord); }
 
-}  // namespace
-
-void HandleLogging() { SetSwitch(RunSettings.LoggingOn, "ON", "OFF", 116, 116); }
+void HandleLogging() { SetSwitch(RunSettings.LoggingOn, "ON", "OFF", ArgumentNotValidError, ArgumentNotValidError); }
 void HandleSetTraceMode() { SetSwitch(RunSettings.TraceOn, "ON", "OFF", 170, 170); }
 void HandleSetBetaTestMode() { SetSwitch(RunSettings.BetaTestMode, "ON", "OFF", 167, 173); }
 void HandleSetDisplayModeTo() { SetSwitch(RunSettings.CuaDisplayMode, "CUA", "Text", 146, 146); }
@@ -64,7 +58,7 @@ void HandleSetLogFileTo() {
   if (!HasArgument(0)) Fail(kArgumentMissing);
   std::string name(ArgumentRest(0));
   ExpandText(name);
-  if (name.size() > kLogFileNameLimit) Fail(kTextTooLong);
+  if (name.size() > kLogFileNameLimit) Fail(TextTooLongError);
   RunSettings.InstallationLogName = name;
 }
 
@@ -72,12 +66,7 @@ void HandleSetAllowEscape() { SetOnOff(RunSettings.AllowEscape); }
 void HandleSetAllowExit() { SetOnOff(RunSettings.AllowExit); }
 void HandleSetCheckMarks() { SetOnOff(RunSettings.CheckMarks); }
 void HandleSetCreateDirectorySignal() { SetOnOff(RunSettings.CreateDirectorySignal); }
-void HandleSetReadOnlyInquiry() { SetOnOff(FileSwitches.ReadOnlyInquiry); }
 void HandleDirectoryInquiry() { SetOnOff(RunSettings.DirectoryInquiry); }
-
-void HandleSetClearScreenOnExit() {
-  ScreenRunState.ClearScreenOnExit = ChoiceOf({"off", "on"}, kArgumentMissing, kUnknownWord) == 1;
-}
 
 void HandleSetBackupModeTo() {
   SystemFileEditState.BackupMode =

@@ -11,19 +11,16 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/directory_tests.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/path_parts.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/text_file_examination.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 SystemValuesRecord SystemValues;
 
 namespace {
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // The value of "name := value": the first argument is exactly ":=", the value runs from the second
 // argument to the end of the statement.
@@ -49,7 +46,7 @@ void CutTo(std::string& text, std::size_t limit) {
 // A directory cut short could name another directory that exists, and files would go there: a
 // value too long for the field is refused as an invalid directory name and nothing is assigned.
 void RefuseTooLongDirectory(const std::string& value) {
-  if (value.size() > DirectoryValueLimit) Fail(87);
+  if (value.size() > DirectoryValueLimit) Fail(InvalidDirectoryNameError);
 }
 
 char SingleLetter(const std::string& value, int errorNumber) {
@@ -79,12 +76,12 @@ void AssignCommandLineSlot(int slot) {
     return;
   }
   if (StartsWithNoCase(value, "FullPathTo ")) {
-    EvaluateFullPathTo(value);
+    EvaluateFullPathToOf(value);
   } else {
     ExpandText(value);
     CutTo(value, CommandLineSlotLimit);
     CollapseBlanks(value);
-    EvaluateLineFunction(value);
+    EvaluateLineFunctionOf(value);
   }
   CutTo(value, CommandLineSlotLimit);
   CommandLineSlots[slot] = value;
@@ -96,7 +93,7 @@ void AssignInstallationDirectory() {
   RefuseTooLongDirectory(value);
   SystemValues.InstallationDirectory = value;
   // The error ends the statement: the text stays assigned, the drive is not changed.
-  if (!IsValidDirectoryName(value)) Fail(87);
+  if (!IsValidDirectoryName(value)) Fail(InvalidDirectoryNameError);
   RunSettings.InstallationDrive = (!value.empty() && IsAsciiLetter(value[0])) ? AsciiUpper(value[0]) : 0;
 }
 
@@ -121,7 +118,7 @@ void AssignInstallFromDrive() {
 
 void AssignWindowsDirectory() {
   std::string value = AssignedValue(223, 77);
-  if (StartsWithNoCase(value, "FullPathTo ")) EvaluateFullPathTo(value);
+  if (StartsWithNoCase(value, "FullPathTo ")) EvaluateFullPathToOf(value);
   ExpandText(value);
   RefuseTooLongDirectory(value);
   SystemValues.WindowsDirectory = value;
@@ -206,12 +203,6 @@ bool AssignSystemVariable() {
     return false;
   }
   return true;
-}
-
-void TakeBootDrive() {
-  DetectBootDrive();
-  SystemValues.BootDrive = HardwareProfile.BootDrive;
-  SystemValues.WindowsDirectory = HardwareProfile.WindowsDirectory;
 }
 
 }  // namespace meridune

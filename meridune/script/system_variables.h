@@ -30,8 +30,6 @@ bool AssignSystemVariable();
 // its name is returned; 0 when text begins with none.
 std::size_t SystemVariableAt(std::string_view text, std::string& value);
 
-// What detection found becomes [BootDrive] and [WindowsDirectory] when the interpreter starts.
-void TakeBootDrive();
 
 // Reads a decimal number as the C runtime's strtol does (blanks, a sign, leading digits; else 0),
 // saturated to 64 bits.

@@ -4,15 +4,15 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/script/value_functions.h"
 #include "meridune/script/variables.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 ExpansionSwitchesRecord ExpansionSwitches;
-ValueFunctionPass ValueFunctionPassOf = ReplaceFirstValueFunction;
+ValueFunctionPass ValueFunctionPassOf = nullptr;
 
 namespace {
 
@@ -21,11 +21,11 @@ namespace {
 constexpr int MaxReplacementsPerStep = 1000;
 
 void CheckLength(const std::string& text) {
-  if (text.size() > ExpandedTextLimit) ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+  if (text.size() > ExpandedTextLimit) Fail(TextTooLongError);
 }
 
 [[noreturn]] void StopEndlessExpansion() {
-  ReportScriptError(ExpansionTooLongError, ScriptPosition.CurrentLine + 1);
+  Fail(TextTooLongError);
 }
 
 bool HasBlank(std::string_view text) {
@@ -123,14 +123,14 @@ void ExpandText(std::string& text) {
 
 void HandleSetExpansionOverride() {
   const int line = ScriptPosition.CurrentLine + 1;
-  if (!HasArgument(0)) ReportScriptError(163, line);
+  if (!HasArgument(0)) ReportScriptError(ArgumentMissingError, line);
   std::string_view argument = ArgumentRest(0);
   if (EqualsNoCase(argument, "on")) {
     ExpansionSwitches.ExpansionOverride = true;
   } else if (EqualsNoCase(argument, "off")) {
     ExpansionSwitches.ExpansionOverride = false;
   } else {
-    ReportScriptError(116, line);
+    ReportScriptError(ArgumentNotValidError, line);
   }
 }
 

@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 // Texts are expanded within the bound of StatementCopy; a longer result is script error 199.
 inline constexpr std::size_t ExpandedTextLimit = 499;
-inline constexpr int ExpansionTooLongError = 199;
 
 struct ExpansionSwitchesRecord {
   bool ExpansionOverride = false;  // SetExpansionOverride: every second piece stays as written
@@ -29,7 +30,8 @@ class ArithmeticGuard {
   bool saved_;
 };
 
-// One value-function pass over a piece; false when nothing was replaced.
+// One value-function pass over a piece; false when nothing was replaced. The engine sets it to
+// the value functions' table at start-up.
 using ValueFunctionPass = bool (*)(std::string& piece);
 extern ValueFunctionPass ValueFunctionPassOf;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/compiler.h"
 #include "meridune/script/conditions.h"
@@ -13,7 +13,7 @@
 #include "meridune/script/fatal_stop.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/variables.h"

@@ -12,8 +12,9 @@
 #include "meridune/script/language_module.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/script_errors.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -58,8 +59,6 @@ FoundVariable FindVariable(std::string_view word) {
   }
   return found;
 }
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // Storage blocks have no real address here; each gets a fixed, distinct one.
 std::string AddressTextOf(const TextVariable& variable) {
@@ -139,15 +138,15 @@ void SetVariableValue(std::string_view name, std::string_view value) {
     case NumberType: {
       bool negative = !value.empty() && value[0] == '-';
       if (negative) value.remove_prefix(SkipBlanks(value, 1));
-      if (value.empty()) Fail(84);
+      if (value.empty()) Fail(NotADigitError);
       for (char c : value)
-        if (c < '0' || c > '9') Fail(84);
+        if (c < '0' || c > '9') Fail(NotADigitError);
       found.Number->Value = WrappedDecimal(value, negative);
       break;
     }
     case DirectoryType:
       found.Text->Value = std::string(value);
-      if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(value)) Fail(87);
+      if (CompilerState.DirectoryAssignmentChecking && !IsValidDirectoryName(value)) Fail(InvalidDirectoryNameError);
       break;
     case TextType:
       found.Text->Value = std::string(value);
@@ -155,7 +154,7 @@ void SetVariableValue(std::string_view name, std::string_view value) {
       break;
     case LogicalType: {
       int yesOrNo = YesOrNoValueOf(value);
-      if (yesOrNo < 0) Fail(88);
+      if (yesOrNo < 0) Fail(LogicalValueError);
       found.Logical->Value = static_cast<std::uint8_t>(yesOrNo);
       break;
     }

@@ -1,14 +1,13 @@
 #include "meridune/script/windowing_state.h"
 
-#include "meridune/screen/message_boxes.h"
-
 namespace meridune {
 
 bool WindowingUp = false;
-
-void ShowAttentionBoxAndWait(const std::vector<std::string>& lines) {
-  PopupInAttentionColours attention;
-  ShowMessageAndWait(-1, -1, "NONE", lines);
-}
+std::uint16_t (*GetKeyOf)(std::uint16_t flushFirst) = nullptr;
+void (*ShowMessageAndWaitOf)(const std::vector<std::string>& lines) = nullptr;
+void (*ShowAttentionBoxAndWaitOf)(const std::vector<std::string>& lines) = nullptr;
+void (*ShowAttentionMessageOf)(std::string_view text) = nullptr;
+bool (*AskYesNoInAttentionOf)(const std::vector<std::string>& lines) = nullptr;
+void (*ShowScriptErrorBoxOf)(const std::vector<std::string>& lines) = nullptr;
 
 }  // namespace meridune

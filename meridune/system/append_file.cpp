@@ -21,8 +21,6 @@ namespace {
 constexpr char EndOfText = 0x1A;
 constexpr int OpeningFileMessage = 180;
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> ReadWhole(const std::string& path) {
   pc::dos::ScopedHandle file;
@@ -55,7 +53,7 @@ std::string AppendedBytes(std::string text, const std::vector<std::optional<std:
   for (const auto& line : lines) {
     std::string piece;
     if (line) {
-      if (line->size() >= AppendLineLimit) Fail(AppendLineTooLongError);
+      if (line->size() >= AppendLineLimit) Fail(TextTooLongError);
       piece = *line;
       ExpandText(piece);
       if (piece.starts_with("\\n")) piece.replace(0, 2, "\n");

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 inline constexpr std::size_t AppendFileLimit = 65536;
 inline constexpr std::size_t AppendLineLimit = 500;
-inline constexpr int AppendFileTooLongError = 73;
-inline constexpr int AppendLineTooLongError = 199;
 
 // The file's bytes (up to its first 1Ah, every other byte kept) with each line added after it,
 // expanded and ending with CR LF; a line without text adds an empty line, a leading "\n" (the

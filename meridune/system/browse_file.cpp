@@ -10,7 +10,7 @@
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/system/file_commands.h"
@@ -27,15 +27,13 @@ constexpr int MaximumRows = 25;
 constexpr std::size_t HeaderLimit = 80;
 constexpr std::size_t BreakSearch = 15;  // positions searched below width + 1
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 void Warn(int message, std::string_view text = {}) {
   AskContinueAfterWarning(MessageText(message, {text}), ScriptPosition.CurrentLine + 1);
 }
 
 // One or two digits at p; p moves past them.
 int TwoDigits(std::string_view text, std::size_t& p) {
-  if (p >= text.size() || text[p] < '0' || text[p] > '9') Fail(BrowseOptionError);
+  if (p >= text.size() || text[p] < '0' || text[p] > '9') Fail(ArgumentNotValidError);
   int value = text[p++] - '0';
   if (p < text.size() && text[p] >= '0' && text[p] <= '9') value = value * 10 + (text[p++] - '0');
   return value;
@@ -45,10 +43,10 @@ int TwoDigits(std::string_view text, std::size_t& p) {
 void ReadMaxXy(std::string_view text, std::size_t& p, std::size_t& width, std::size_t widest) {
   p += 6;
   const int columns = TwoDigits(text, p);
-  if (p >= text.size() || text[p] != ',') Fail(BrowseOptionError);
+  if (p >= text.size() || text[p] != ',') Fail(ArgumentNotValidError);
   ++p;
   const int rows = TwoDigits(text, p);
-  if (p >= text.size() || text[p] != ')') Fail(BrowseOptionError);
+  if (p >= text.size() || text[p] != ')') Fail(ArgumentNotValidError);
   ++p;
   width = std::clamp<std::size_t>(static_cast<std::size_t>(columns), MinimumWidth, widest);
   WindowingState.MaxRows = std::clamp(rows, MinimumRows, MaximumRows);
@@ -62,9 +60,9 @@ void ReadHeader(std::string_view text, std::size_t& p) {
     p = SkipWord(text, p);
     return;
   }
-  if (p >= text.size() || text[p] != '"') Fail(BrowseHeaderQuoteError);
+  if (p >= text.size() || text[p] != '"') Fail(HeaderQuoteError);
   const std::size_t close = text.find('"', p + 1);
-  if (close == std::string_view::npos) Fail(BrowseHeaderQuoteError);
+  if (close == std::string_view::npos) Fail(HeaderQuoteError);
   std::string header(text.substr(p + 1, close - p - 1));
   ExpandText(header);
   header.resize(std::min(header.size(), HeaderLimit));
@@ -157,7 +155,7 @@ void HandleBrowseFile() {
     } else if (StartsWithNoCase(rest, "UseHeader") && rest.size() > 9 && IsBlank(rest[9])) {
       ReadHeader(text, p);
     } else {
-      Fail(BrowseOptionError);
+      Fail(ArgumentNotValidError);
     }
   }
   ExpandText(name);

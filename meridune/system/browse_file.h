@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 inline constexpr std::size_t BrowseFileLimit = 65513;
 inline constexpr std::size_t BrowseLineLimit = 2000;
-inline constexpr int BrowseOptionError = 116;
-inline constexpr int BrowseHeaderQuoteError = 220;
 
 // The display lines of the bytes: a carriage return or NUL ends a line (a line feed right after a
 // carriage return is passed over). A line longer than width breaks at the last blank of positions

@@ -1,9 +1,9 @@
 #include "meridune/system/edit_line_tests.h"
 
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 

@@ -1,6 +1,6 @@
 #include "meridune/system/edit_lines.h"
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 
 namespace meridune {

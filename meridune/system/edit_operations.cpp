@@ -4,24 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/edit_line_tests.h"
 #include "meridune/system/edit_lines.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 
 namespace meridune {
 
 namespace {
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 std::string Expanded(std::string_view rest) {
   std::string text(rest);
@@ -75,7 +73,7 @@ bool TakePosition(std::string& text) {
       return beginning;
     }
   }
-  Fail(EditSyntaxError);
+  Fail(LineFunctionError);
 }
 
 // Where a PATH line's directories begin: after its first '=', else after its first word.
@@ -179,16 +177,16 @@ void AddOrChangeLineWith(std::string_view rest) {
   const std::size_t close = a.find(')');
   const std::size_t open = close == std::string::npos ? close : a.find('"', close);
   const std::size_t last = open == std::string::npos ? open : a.rfind('"');
-  if (last == std::string::npos || last <= open) Fail(EditSyntaxError);
+  if (last == std::string::npos || last <= open) Fail(LineFunctionError);
   const std::string newLine = a.substr(open + 1, last - open - 1);
   s.IncludeDisabled = EndsWithNoCase(a, " IncludeDisabled");
   if (s.IncludeDisabled) a.resize(a.size() - 16);
   const bool atBeginning = TakePosition(a);
   const std::size_t first = a.find('(');
-  if (first == std::string::npos || first > close) Fail(EditSyntaxError);
+  if (first == std::string::npos || first > close) Fail(LineFunctionError);
   const std::vector<std::string> words = SplitWordList(std::string_view(a).substr(first, close - first + 1));
   // An empty list, or an empty first word, would match every line of the section.
-  if (words.empty() || words[0].empty()) Fail(EditSyntaxError);
+  if (words.empty() || words[0].empty()) Fail(LineFunctionError);
 
   bool replaced = false;
   ForEachSectionLine([&](EditLine* line) {
@@ -222,7 +220,7 @@ void AddPathComponent(std::string_view rest) {
   std::string a = Expanded(rest);
   const bool atBeginning = TakePosition(a);
   const std::size_t at = FindTextNoCase(a, " at");
-  if (at != std::string::npos) Fail(EditSyntaxError);
+  if (at != std::string::npos) Fail(LineFunctionError);
   std::string component = a;
   CollapseBackslashes(component);
   CollapseSemicolons(component);
@@ -296,7 +294,7 @@ void InsertAtLine(std::string_view rest) {
     n = 1;
     p += 9;
   } else {
-    if (p >= a.size()) Fail(EditSyntaxError);
+    if (p >= a.size()) Fail(LineFunctionError);
     std::size_t end = 0;
     n = static_cast<std::int16_t>(std::min(LeadingNumber(std::string_view(a).substr(p), end), 32767L));
     // Past the number and the one character after it, when there is one.
@@ -322,7 +320,7 @@ void InsertAtLine(std::string_view rest) {
 
 void DeleteLine(std::string_view rest) {
   const std::string a = Expanded(rest);
-  if (SkipBlanks(a, 0) >= a.size()) Fail(EditSyntaxError);
+  if (SkipBlanks(a, 0) >= a.size()) Fail(LineFunctionError);
   std::size_t end = 0;
   const long n = LeadingNumber(a, end);
   if (n == 0) Fail(LineNumberError);
@@ -379,7 +377,7 @@ void Replace(std::string_view rest) {
       break;
     }
   }
-  if (with == std::string::npos) Fail(EditSyntaxError);
+  if (with == std::string::npos) Fail(LineFunctionError);
   std::string oldText(rest.substr(0, with)), newText(rest.substr(std::min(with + 4, rest.size())));
   TrimBlanks(oldText);
   TrimBlanks(newText);
@@ -388,7 +386,7 @@ void Replace(std::string_view rest) {
   ExpandText(oldText);
   ExpandText(newText);
   UpperCaseString(oldText);
-  if (oldText.empty()) Fail(EditSyntaxError);
+  if (oldText.empty()) Fail(LineFunctionError);
   for (EditLine* line = EditList.SectionStart; line; line = line->Next) {
     if (!line->Text) continue;
     const std::size_t at = UpperCased(*line->Text).find(oldText);

@@ -3,12 +3,10 @@
 #pragma once
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int EditSyntaxError = 200;
-inline constexpr int SectionSyntaxError = 102;
-inline constexpr int CountSyntaxError = 117;
-inline constexpr int LineNumberError = 122;
 
 inline constexpr std::string_view PathLengthWarning = "echo *** WARNING! Path length exceeds OS limit! ***\n";
 

@@ -11,15 +11,15 @@
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/system/backup_names.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 #include "meridune/system/edit_file.h"
 #include "meridune/system/edit_lines.h"
 #include "meridune/system/edit_operations.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 
 namespace meridune {
 
@@ -54,7 +54,7 @@ void RunOperationLine(std::string_view text) {
       return;
     }
   }
-  ReportScriptError(UnknownEditOperationError, ScriptPosition.CurrentLine + 1);
+  Fail(UnknownEditOperationError);
 }
 
 // The modified mark of the file being edited: its bit of ModifiedFiles, or TextFileModified.

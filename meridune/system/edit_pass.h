@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int UnknownEditOperationError = 10;
 
 // The operation words, in the order they are tried at the start of each line of a block.
 inline constexpr std::array<std::string_view, 9> EditOperationWords = {

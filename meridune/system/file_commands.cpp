@@ -1,14 +1,14 @@
 #include "meridune/system/file_commands.h"
 
-#include "meridune/library/plain_copy.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/script/command_table.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/file_deletion.h"
 #include "meridune/system/file_switches.h"
@@ -16,8 +16,6 @@
 namespace meridune {
 
 namespace {
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // A quiet switch as it was before the statement, put back whatever way the statement ends.
 class SwitchKept {
@@ -56,8 +54,8 @@ bool TakeKeywordWord(const std::string& text, std::size_t& p, std::string_view k
 // [InstallationDirectory], chosen by the user first when it is empty.
 std::string InstallationTarget() {
   if (SystemValues.InstallationDirectory.empty()) {
-    ChooseInstallationDriveFor();
-    ChooseInstallationDirectoryFor();
+    ChooseInstallationDriveOf();
+    ChooseInstallationDirectoryOf();
   }
   return SystemValues.InstallationDirectory;
 }

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int FileWordsError = 11;
-inline constexpr int DirectoryMissingError = 144;
 
 // The data lines between the current statement and its closer, as written; a line without text
 // is empty. The closer is the current statement afterwards.

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "meridune/script/directory_names.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/machine/directory_primitives.h"
 #include "platform/dos/scoped_handle.h"
 
 namespace meridune {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int FileNotCreatedError = 59;
-inline constexpr int FileNotReadableError = 171;
 
 // Makes the file's directories, then the file, empty (an existing one is emptied, a read-only one
 // made writable first). Script error 59 when it cannot be created.

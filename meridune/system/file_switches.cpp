@@ -4,7 +4,8 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/script/switch_commands.h"
+#include "meridune/common/script_text.h"
 
 namespace meridune {
 
@@ -17,11 +18,13 @@ namespace {
 bool OnOffArgument() {
   const std::string_view word = ArgumentWord(0);
   if (EqualsNoCase(word, "on")) return true;
-  if (!EqualsNoCase(word, "off")) ReportScriptError(OnOffWordError, ScriptPosition.CurrentLine + 1);
+  if (!EqualsNoCase(word, "off")) Fail(ArgumentNotValidError);
   return false;
 }
 
 }  // namespace
+
+void HandleSetReadOnlyInquiry() { SetOnOff(FileSwitches.ReadOnlyInquiry); }
 
 void HandleSetReplacementInquiry() { FileSwitches.ReplacementInquiry = OnOffArgument() ? 1 : 0; }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
 struct FileSwitchesRecord {
@@ -13,10 +15,10 @@ struct FileSwitchesRecord {
 
 extern FileSwitchesRecord FileSwitches;
 
-inline constexpr int OnOffWordError = 116;
 
 // SetReplacementInquiry on/off, and SetOneMoment on/off (the one-moment box).
 void HandleSetReplacementInquiry();
+void HandleSetReadOnlyInquiry();
 void HandleSetOneMoment();
 
 }  // namespace meridune

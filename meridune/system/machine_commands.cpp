@@ -6,18 +6,15 @@
 #include "meridune/script/run_settings.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/common/script_text.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/hardware_profile.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
 namespace {
 
-constexpr int kDelayMissing = 147;
-constexpr int kDriveLetterError = 116;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 struct DriveWord {
   std::string_view Word;
@@ -47,7 +44,7 @@ void HandleBeep() {
 }
 
 void HandleDelay() {
-  if (!HasArgument(0)) Fail(kDelayMissing);
+  if (!HasArgument(0)) Fail(DelayMissingError);
   DelayMilliseconds(DelayMillisecondsOf(ArgumentRest(0)));
 }
 
@@ -55,7 +52,7 @@ void HandleDelay() {
 // say what the drive is.
 void HandleDefineDrive() {
   const std::string_view letter = ArgumentWord(0);
-  if (letter.size() != 1 || !IsAsciiLetter(letter[0])) Fail(kDriveLetterError);
+  if (letter.size() != 1 || !IsAsciiLetter(letter[0])) Fail(ArgumentNotValidError);
   DriveMapEntry& entry = *DriveMapEntryOf(AsciiUpper(letter[0]));
   entry.DriveClass = kDrivePresent;
   entry.DriveMedia = kMediaUnknown;

@@ -12,19 +12,19 @@
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
 #include "meridune/script/directory_names.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/exit_script.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/backup_names.h"
-#include "meridune/system/drive_map.h"
+#include "meridune/machine/drive_map.h"
 #include "meridune/system/edit_pass.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/scoped_handle.h"
@@ -75,8 +75,6 @@ void ResetBootFilePaths(char drive) {
   }
 }
 
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
-
 // The kind of file the block edits, for as long as the block runs, whatever way it ends.
 class EditKindScope {
  public:
@@ -109,7 +107,7 @@ void ConfirmBootFilePath(const BootFile& file) {
   std::string& path = PathOf(file);
   const std::vector<std::string> prompt = MessageTextLines(36, {path});
   while (true) {
-    InputModifyField(-1, -1, "none", prompt, path, PathFieldLength, file.Kind == PlannedAutoexecBat);
+    InputModifyFieldOf(-1, -1, "none", prompt, path, PathFieldLength, file.Kind == PlannedAutoexecBat);
     // Upper-cased before its letter is looked up, so that no typed character indexes past Z.
     path = AsciiUpperCased(path);
     if ((path.empty() || !DrivePresent(path[0])) &&
@@ -144,8 +142,8 @@ void RunBootFileBlock(std::uint16_t kind, std::uint16_t inProgress, std::uint16_
 
 }  // namespace
 
-ModifyMenuRunner RunModifyMenu = RunPlainMenu;
-ModifyFieldInput InputModifyField = InputText;
+ModifyMenuRunner RunModifyMenuOf = RunPlainMenu;
+ModifyFieldInput InputModifyFieldOf = InputText;
 
 ModifyOptionWords TakeModifyOptions(std::string& text) {
   ModifyOptionWords found;
@@ -205,7 +203,7 @@ int DecideModifyMode() {
       MessageTextLines(101, {planned(BootFiles[0]), planned(BootFiles[1]), planned(BootFiles[2])});
   if (s.ModifyMode == ModeUndecided) {
     OpenMessageBox(2, -1, question, Screen.PopupAttr);
-    const int item = RunModifyMenu(-1, 19, "NONE", MessageTextLines(211), 1);
+    const int item = RunModifyMenuOf(-1, 19, "NONE", MessageTextLines(211), 1);
     PopWindow();
     // Esc leaves the menu without an answer: this block changes nothing, and the question comes
     // again at the next one.
@@ -230,7 +228,7 @@ void ConfirmBootDrive() {
     letter = DrivePresent('C') ? "C" : " ";
     ask = true;
   }
-  if (ask) InputModifyField(-1, -1, "none", MessageTextLines(38), letter, 1, true);
+  if (ask) InputModifyFieldOf(-1, -1, "none", MessageTextLines(38), letter, 1, true);
   s.BootDriveToConfirm = 0;
   s.ConfirmedBootDrive = AsciiUpper(letter.empty() ? ' ' : letter[0]);
   if (DriveRemovable(s.ConfirmedBootDrive))
@@ -304,7 +302,7 @@ void HandleSetModifyModeTo() {
       return;
     }
   }
-  Fail(ModifyModeWordError);
+  Fail(ArgumentNotValidError);
 }
 
 void HandleRejectActiveDevices() {

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "meridune/script/script_error_numbers.h"
+
 namespace meridune {
 
-inline constexpr int ModifyModeWordError = 116;
 
 // The decision menu (RunMenu with plain items) and the input field of the questions (InputText);
 // tests put recording ones here.
@@ -15,8 +16,8 @@ using ModifyMenuRunner = int (*)(int column, int row, std::string_view style, co
                                  int initial);
 using ModifyFieldInput = void (*)(int row, int column, std::string_view style, const std::vector<std::string>& prompt,
                                   std::string& text, int length, bool upperCase);
-extern ModifyMenuRunner RunModifyMenu;
-extern ModifyFieldInput InputModifyField;
+extern ModifyMenuRunner RunModifyMenuOf;
+extern ModifyFieldInput InputModifyFieldOf;
 
 // The option words at the end of a text (Quietly, NoBackup, NoInquiry, IncludeDisabled, NoClone,
 // any order and case), cut off it with the white space before each. Nothing else changes, so the

@@ -5,17 +5,18 @@
 
 #include "meridune/screen/screen_cells.h"
 #include "meridune/screen/screen_settings.h"
-#include "meridune/screen/text_routines.h"
+#include "meridune/common/text_routines.h"
 #include "meridune/script/conditions.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/option_words.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/console.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/exec.h"
@@ -24,12 +25,8 @@ namespace meridune {
 
 namespace {
 
-constexpr int kNoCommandError = 166;
-constexpr int kOneCornerError = 12;
 constexpr int kPromptMessage = 207;
 constexpr int kOneMomentMessage = 58;
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 // One option word, compared whole: a word that merely begins like one (swapout.txt) is the
 // program's own argument. False when the word is no option.
@@ -85,13 +82,13 @@ RunOptions ScanRunOptions(std::string command) {
   CollapseBlanks(command);
   StripQuotes(command);
   CollapseBackslashes(command);
-  if (command.empty()) Fail(kNoCommandError);
+  if (command.empty()) Fail(NoCommandError);
   options.Command = command;
   return options;
 }
 
 void HandleRun() {
-  if (!HasArgument(0)) Fail(kNoCommandError);
+  if (!HasArgument(0)) Fail(NoCommandError);
   std::string text(ArgumentRest(0));
   ExpandText(text);
   RunOptions options = ScanRunOptions(text);
@@ -106,7 +103,7 @@ void HandleRun() {
     StoreProgramResult(ChainToProgram(options.Command));
     return;
   }
-  if (options.CornerCount == 1) Fail(kOneCornerError);
+  if (options.CornerCount == 1) Fail(OneCornerError);
   if (IsCurrentCommand("Run")) {
     RunDosCommand(options.Command, options.Corners, options.Colour, options.Quietly, options.UseSecond,
                   options.Prompt, options.SwapOut);

@@ -1,6 +1,6 @@
 #include "meridune/system/program_search.h"
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/environment.h"
 

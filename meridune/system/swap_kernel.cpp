@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/environment.h"

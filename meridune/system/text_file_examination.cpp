@@ -7,15 +7,16 @@
 
 #include "meridune/script/conditions.h"
 #include "meridune/script/country_case.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/message_text.h"
 #include "meridune/script/script_errors.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/system/edit_line_tests.h"
 #include "meridune/system/modify_blocks.h"
+#include "meridune/script/script_error_numbers.h"
 
 namespace meridune {
 
@@ -23,11 +24,8 @@ ExaminedTextFileRecord ExaminedTextFile;
 
 namespace {
 
-constexpr int kArgumentMissingError = 11;
 constexpr int kCannotReadMessage = 171;
 constexpr std::int32_t kNumberLimit = std::numeric_limits<std::int32_t>::max();
-
-[[noreturn]] void Fail(int errorNumber) { ReportScriptError(errorNumber, ScriptPosition.CurrentLine + 1); }
 
 enum class LineForm { kNone, kLineWith, kLineNumberWith, kLine, kSettingFor };
 
@@ -60,7 +58,7 @@ LineForm FormOf(std::string_view text, std::size_t& argument) {
 }
 
 void RequireExamined() {
-  if (!ExaminedTextFile.Examined) Fail(kNothingExaminedError);
+  if (!ExaminedTextFile.Examined) Fail(NothingExaminedError);
 }
 
 void Rewind() { ExaminedTextFile.ReadPosition = 0; }
@@ -119,7 +117,7 @@ std::string LineN(std::string argument) {
 std::string SettingName(std::string argument) {
   ExpandText(argument);
   std::string name = CollapsedUpper(argument);
-  if (name.empty() || name.find('=') != std::string::npos) Fail(kLineFunctionError);
+  if (name.empty() || name.find('=') != std::string::npos) Fail(LineFunctionError);
   return name;
 }
 
@@ -209,7 +207,7 @@ void ExamineTextFile(std::string name) {
 }
 
 void HandleExamineTextFile() {
-  if (!HasArgument(0)) Fail(kArgumentMissingError);
+  if (!HasArgument(0)) Fail(FileWordsError);
   ExamineTextFile(std::string(ArgumentRest(0)));
 }
 
@@ -224,7 +222,7 @@ const std::string* ReadExaminedLine() {
   // A line holds at most 499 characters: its carriage return may be the 500th byte.
   const auto bytes = std::span(buffer).first(std::min(fetched, kLineBufferSize));
   const auto cr = std::find(bytes.begin(), bytes.end(), '\r');
-  if (cr == bytes.end() && bytes.size() == kLineBufferSize) Fail(kLineTooLongError);
+  if (cr == bytes.end() && bytes.size() == kLineBufferSize) Fail(LineTooLongError);
   const auto counts = bytes.first(std::min(bytes.size(), kLineBufferSize - 1));
   // What follows a NUL is not part of the line, nor of the step to the next one.
   const auto end = std::find(counts.begin(), std::min(cr, counts.end()), '\0');
@@ -283,7 +281,7 @@ bool EvaluateLineFunction(std::string& text) {
       return true;
     case LineForm::kLineNumberWith:
       RequireExamined();
-      Fail(kLineFunctionError);  // a number, not a text
+      Fail(LineFunctionError);  // a number, not a text
     case LineForm::kSettingFor: {
       RequireExamined();
       const std::string name = SettingName(text.substr(argument));

@@ -6,15 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "meridune/script/script_error_numbers.h"
 #include "platform/dos/dos.h"
 
 namespace meridune {
 
 inline constexpr std::size_t kMemoryCopyLimit = 10240;  // files up to this size are read whole
 inline constexpr std::size_t kLineBufferSize = 500;     // a line holds at most 499 characters
-inline constexpr int kLineTooLongError = 123;
-inline constexpr int kNothingExaminedError = 133;
-inline constexpr int kLineFunctionError = 200;
 
 struct ExaminedTextFileRecord {
   std::uint8_t Examined = 0;

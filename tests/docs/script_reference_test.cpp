@@ -8,10 +8,10 @@
 
 #include "kit/error_text_writer.h"
 #include "kit/message_catalogue.h"
+#include "meridune/engine/condition_keywords.h"
+#include "meridune/engine/value_functions.h"
 #include "meridune/script/command_table.h"
-#include "meridune/script/conditions.h"
 #include "meridune/script/keyword_table.h"
-#include "meridune/script/value_functions.h"
 #include "tests/docs/doc_entries.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/library_writer.h"
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/library_format.h"
 
 namespace {

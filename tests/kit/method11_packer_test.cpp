@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
+#include "meridune/common/method11.h"
 #include "tests/support/arc_archive.h"
 #include "tests/support/packer_samples.h"
 

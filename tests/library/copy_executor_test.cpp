@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "meridune/library/copy_executor.h"
-#include "meridune/library/crc16.h"
-#include "meridune/library/file_stamps.h"
+#include "meridune/common/crc16.h"
+#include "meridune/machine/file_stamps.h"
 #include "meridune/library/install_log.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/member_copy.h"

@@ -10,7 +10,7 @@
 #include "meridune/library/member_copy.h"
 #include "meridune/screen/main_screen.h"
 #include "meridune/script/windowing_state.h"
-#include "meridune/system/critical_error.h"
+#include "meridune/screen/critical_error.h"
 #include "meridune/system/file_switches.h"
 #include "platform/machine/machine.h"
 #include "tests/library/library_fixture.h"

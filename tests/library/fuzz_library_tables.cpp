@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "meridune/library/byte_order.h"
+#include "meridune/common/byte_order.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/library_tables.h"
 

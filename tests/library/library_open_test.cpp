@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 #include "meridune/library/library_format.h"
 #include "meridune/library/member_entries.h"
 #include "tests/library/library_fixture.h"

@@ -7,6 +7,7 @@
 #include "meridune/library/library_run.h"
 #include "meridune/library/member_entries.h"
 #include "meridune/script/command_table.h"
+#include "meridune/engine/condition_keywords.h"
 #include "meridune/script/conditions.h"
 #include "tests/library/library_fixture.h"
 
@@ -59,13 +60,13 @@ TEST_F(LibraryTest, TheCommandLineQueueScript) {
 
 TEST_F(LibraryTest, FileIsInLibraryAnswersForALibraryFoundByTheSearch) {
   WriteLibrary(TwoMembers(), "RUN.PVL");
-  EXPECT_FALSE(FileIsInLibraryTest("*.EXE"));  // nothing found yet
+  EXPECT_FALSE(FileIsInLibraryOf("*.EXE"));  // nothing found yet
   OpenLibraryForRun();
   EXPECT_EQ(LibraryState.LibraryOpened, 1);
-  EXPECT_TRUE(FileIsInLibraryTest("*.exe"));
-  EXPECT_TRUE(FileIsInLibraryTest("README"));
-  EXPECT_FALSE(FileIsInLibraryTest("README.TXT"));
-  EXPECT_FALSE(FileIsInLibraryTest("*.TXT"));
+  EXPECT_TRUE(FileIsInLibraryOf("*.exe"));
+  EXPECT_TRUE(FileIsInLibraryOf("README"));
+  EXPECT_FALSE(FileIsInLibraryOf("README.TXT"));
+  EXPECT_FALSE(FileIsInLibraryOf("*.TXT"));
 
   // A library named on the command line leaves the condition false.
   ResetLibrary();
@@ -73,7 +74,7 @@ TEST_F(LibraryTest, FileIsInLibraryAnswersForALibraryFoundByTheSearch) {
   RunSettings.LibraryPath = "C:\\RUN.PVL";
   OpenLibraryForRun();
   EXPECT_EQ(LibraryState.MemberCount, 2);
-  EXPECT_FALSE(FileIsInLibraryTest("*.EXE"));
+  EXPECT_FALSE(FileIsInLibraryOf("*.EXE"));
 }
 
 TEST_F(LibraryTest, ALibraryAppendedToTheContainerOpens) {

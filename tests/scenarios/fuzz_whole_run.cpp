@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "kit/container_writer.h"
-#include "meridune/script/command_handlers.h"
-#include "meridune/script/engine_state.h"
-#include "meridune/script/start_engine.h"
+#include "meridune/engine/command_handlers.h"
+#include "meridune/engine/engine_state.h"
+#include "meridune/engine/start_engine.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/speaker.h"

@@ -3,7 +3,7 @@
 // back, and a program that replaces the engine.
 #include <filesystem>
 
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
 #include "meridune/system/program_execution.h"
 #include "tests/scenarios/scenario_fixture.h"
 #include "platform/dos/memory.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "meridune/screen/keys.h"
-#include "meridune/script/command_handlers.h"
+#include "meridune/engine/command_handlers.h"
 #include "meridune/script/interpreter.h"
-#include "meridune/script/script_text.h"
-#include "meridune/script/start_engine.h"
+#include "meridune/common/script_text.h"
+#include "meridune/engine/start_engine.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/video.h"

@@ -1,7 +1,8 @@
 // The statement trace: the -DG2 log file, its failures as warnings, and the ScriptView window.
 #include <cstdio>
 
-#include "meridune/system/machine_queries.h"
+#include "meridune/machine/machine_queries.h"
+#include "meridune/script/checked_alloc.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace meridune::test {

@@ -1,7 +1,7 @@
 // Boxes: placement, frames, line formats, shadows, clipping at the screen's edges, the stack.
 #include "meridune/screen/window_stack.h"
 
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

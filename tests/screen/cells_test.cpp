@@ -1,5 +1,5 @@
 // The cell operations on both video paths, the grey rule, clipping and the cursor.
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

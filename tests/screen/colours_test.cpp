@@ -1,7 +1,7 @@
 // Colour phrases, box styles and the inverse attribute on colour, monochrome, -M and CGA screens.
 #include "meridune/screen/colours.h"
 
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

@@ -2,7 +2,7 @@
 #include "meridune/screen/screen_commands.h"
 
 #include "meridune/script/interpreter.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

@@ -1,7 +1,8 @@
 // GetKey on BIOS keystrokes, the typeahead flush, bound keys, and the key names of LetButton.
 #include "meridune/screen/keys.h"
+#include "meridune/script/button_bindings.h"
 
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

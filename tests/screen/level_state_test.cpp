@@ -7,7 +7,7 @@
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
 #include "meridune/script/system_variables.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

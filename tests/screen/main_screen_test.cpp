@@ -5,7 +5,7 @@
 #include "meridune/screen/screen_start.h"
 #include "platform/bios/cp437.h"
 #include "platform/bios/ports.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

@@ -1,8 +1,8 @@
 // The screen settings: start values and the setters behind the Set...To commands.
 #include "meridune/screen/screen_setters.h"
 
-#include "meridune/screen/text_routines.h"
-#include "screen_fixture.h"
+#include "meridune/common/text_routines.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

@@ -1,7 +1,7 @@
 // Message boxes: where long lines break, and what is kept when there are too many lines.
 #include "meridune/screen/window_stack.h"
 
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace meridune {
 namespace {

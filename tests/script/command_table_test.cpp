@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meridune/script/command_handlers.h"
+#include "meridune/engine/command_handlers.h"
 #include "meridune/script/command_table.h"
 
 namespace meridune {

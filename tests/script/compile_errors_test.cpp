@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 
 namespace meridune::test {
 namespace {

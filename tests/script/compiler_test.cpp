@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "meridune/script/command_table.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 
 namespace meridune::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "meridune/screen/main_screen.h"
 #include "meridune/script/nested_level.h"
-#include "tests/script/run_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace meridune::test {
 namespace {

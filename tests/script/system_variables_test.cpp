@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/script/run_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace meridune::test {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "meridune/library/byte_order.h"
-#include "meridune/library/crc16.h"
+#include "meridune/common/byte_order.h"
+#include "meridune/common/crc16.h"
 
 inline void AppendArcMember(std::vector<uint8_t>& archive, const std::string& name, uint8_t method,
                             const std::vector<uint8_t>& stored, const std::vector<uint8_t>& original) {

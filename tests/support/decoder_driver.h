@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "meridune/library/method10.h"
-#include "meridune/library/method11.h"
+#include "meridune/common/method11.h"
 
 template <typename Workspace>
 struct DecoderCalls {

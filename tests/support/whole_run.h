@@ -14,7 +14,7 @@
 #include "meridune/script/button_bindings.h"
 #include "meridune/script/command_line.h"
 #include "meridune/script/compiler.h"
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/flow_control.h"
 #include "meridune/script/language_module.h"
 #include "meridune/script/run_settings.h"
@@ -24,7 +24,7 @@
 #include "meridune/script/system_variables.h"
 #include "meridune/script/variables.h"
 #include "meridune/script/windowing_state.h"
-#include "meridune/system/hardware_profile.h"
+#include "meridune/machine/hardware_profile.h"
 #include "tests/support/english_module.h"
 #include "tests/support/temp_machine.h"
 

@@ -8,9 +8,9 @@
 #include "meridune/script/command_line.h"
 #include "meridune/script/script_level.h"
 #include "meridune/script/script_reader.h"
-#include "meridune/script/start_engine.h"
+#include "meridune/engine/start_engine.h"
 #include "platform/program.h"
-#include "tests/system/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 using namespace meridune;
 

@@ -9,9 +9,9 @@
 #include "meridune/screen/main_screen.h"
 #include "meridune/script/system_variables.h"
 #include "meridune/system/drive_choice.h"
-#include "meridune/system/drive_map.h"
-#include "meridune/system/drive_queries.h"
-#include "tests/boxes/field_fixture.h"
+#include "meridune/machine/drive_map.h"
+#include "meridune/machine/drive_queries.h"
+#include "tests/support/field_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune {

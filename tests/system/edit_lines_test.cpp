@@ -2,7 +2,7 @@
 // before the head, and the header test; and the file read into it and written back as DOS text.
 #include <gtest/gtest.h>
 
-#include "meridune/script/engine_state.h"
+#include "meridune/engine/engine_state.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/system/edit_file.h"
 #include "meridune/system/edit_lines.h"

@@ -8,7 +8,7 @@
 #include "meridune/system/edit_line_tests.h"
 #include "meridune/system/edit_lines.h"
 #include "meridune/system/edit_operations.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/system/file_services_fixture.h"
 
 namespace meridune {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "meridune/library/plain_copy.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/system/append_file.h"
 #include "meridune/system/browse_file.h"
@@ -25,23 +25,23 @@ class FileCommands : public FileServicesTest {
     WriteSourceFiles();
     SystemValues.InstallFromDirectory = "C:\\SRC";
     Asked.clear();
-    ChooseInstallationDriveFor = [] {
+    ChooseInstallationDriveOf = [] {
       Asked.push_back("drive");
       FlagsWhileAsked = CommandInProgressFlags;
     };
-    ChooseInstallationDirectoryFor = [] {
+    ChooseInstallationDirectoryOf = [] {
       Asked.push_back("directory");
       SystemValues.InstallationDirectory = "D:\\CHOSEN";
     };
     CommandInProgressFlags = 0;
   }
   void TearDown() override {
-    ChooseInstallationDriveFor = savedDrive_;
-    ChooseInstallationDirectoryFor = savedDirectory_;
+    ChooseInstallationDriveOf = savedDrive_;
+    ChooseInstallationDirectoryOf = savedDirectory_;
     FileServicesTest::TearDown();
   }
-  void (*savedDrive_)() = ChooseInstallationDriveFor;
-  void (*savedDirectory_)() = ChooseInstallationDirectoryFor;
+  void (*savedDrive_)() = ChooseInstallationDriveOf;
+  void (*savedDirectory_)() = ChooseInstallationDirectoryOf;
 };
 
 TEST_F(FileCommands, CopyFilesWords) {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/run_settings.h"
 #include "meridune/system/file_deletion.h"
 #include "tests/system/file_services_fixture.h"

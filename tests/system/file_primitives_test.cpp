@@ -5,16 +5,16 @@
 #include <filesystem>
 
 #include "meridune/script/directory_names.h"
-#include "meridune/script/directory_tests.h"
+#include "meridune/machine/directory_tests.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/text_expansion.h"
 #include "meridune/screen/screen_start.h"
-#include "meridune/system/critical_error.h"
-#include "meridune/system/directory_primitives.h"
+#include "meridune/screen/critical_error.h"
+#include "meridune/machine/directory_primitives.h"
 #include "meridune/system/file_primitives.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/system/file_services_fixture.h"
 
 namespace meridune {

@@ -9,11 +9,11 @@
 #include "meridune/script/interpreter.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/system_variables.h"
-#include "meridune/system/drive_map.h"
+#include "meridune/machine/drive_map.h"
 #include "meridune/system/file_switches.h"
 #include "platform/dos/dos.h"
-#include "tests/boxes/box_fixture.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/box_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace meridune {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/script/system_file_edit_state.h"
 #include "meridune/script/variables.h"
 #include "meridune/system/browse_file.h"

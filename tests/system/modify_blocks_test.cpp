@@ -10,12 +10,12 @@
 #include "meridune/script/conditions.h"
 #include "meridune/script/interpreter.h"
 #include "meridune/script/script_level.h"
-#include "meridune/script/script_text.h"
+#include "meridune/common/script_text.h"
 #include "meridune/system/backup_names.h"
 #include "meridune/system/edit_lines.h"
 #include "meridune/system/edit_pass.h"
 #include "meridune/system/modify_blocks.h"
-#include "tests/script/script_fixture.h"
+#include "tests/support/script_fixture.h"
 #include "tests/system/file_services_fixture.h"
 
 namespace meridune {
@@ -59,8 +59,8 @@ class ModifyBlocks : public FileServicesTest {
     FileServicesTest::SetUp();
     savedOperations_ = EditOperations;
     EditOperations[3] = AppendRest;
-    RunModifyMenu = AnswerMenu;
-    InputModifyField = TypeInField;
+    RunModifyMenuOf = AnswerMenu;
+    InputModifyFieldOf = TypeInField;
     MenuAnswers.clear();
     MenuCalls = 0;
     FieldPrompts.clear();
@@ -71,8 +71,8 @@ class ModifyBlocks : public FileServicesTest {
     machine->Write("C", "STARTUP.CMD", "start\r\n");
   }
   void TearDown() override {
-    RunModifyMenu = savedMenu_;
-    InputModifyField = savedField_;
+    RunModifyMenuOf = savedMenu_;
+    InputModifyFieldOf = savedField_;
     EditOperations = savedOperations_;
     FreeEditLines();
     FileServicesTest::TearDown();
@@ -86,8 +86,8 @@ class ModifyBlocks : public FileServicesTest {
   }
 
   std::array<EditOperation, EditOperationWords.size()> savedOperations_{};
-  ModifyMenuRunner savedMenu_ = RunModifyMenu;
-  ModifyFieldInput savedField_ = InputModifyField;
+  ModifyMenuRunner savedMenu_ = RunModifyMenuOf;
+  ModifyFieldInput savedField_ = InputModifyFieldOf;
 };
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
@@ -123,8 +123,8 @@ TEST_F(ModifyBlocks, ModifyAsksOnceAndBacksUpEachBootFileOnce) {
 // With the real menu and input fields: the question over message 101, the first item chosen
 // with Enter, the boot drive and CONFIG.SYS's path taken as proposed.
 TEST_F(ModifyBlocks, TheQuestionOnTheScreen) {
-  RunModifyMenu = savedMenu_;
-  InputModifyField = savedField_;
+  RunModifyMenuOf = savedMenu_;
+  InputModifyFieldOf = savedField_;
   Keys({kEnterWord, kEnterWord, kEnterWord, kEnterWord});
   EXPECT_EQ(Run(Block("ModifyConfigSys", "EndModifyConfigSys")), 0);
   ASSERT_EQ(waits_.size(), 4u);

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "meridune/library/file_stamps.h"
-#include "meridune/library/path_parts.h"
-#include "meridune/library/plain_copy.h"
+#include "meridune/machine/file_stamps.h"
+#include "meridune/common/path_parts.h"
+#include "meridune/system/plain_copy.h"
 #include "meridune/screen/window_stack.h"
 #include "meridune/script/run_settings.h"
 #include "platform/bios/keyboard.h"
@@ -27,7 +27,7 @@ class PlainCopy : public FileServicesTest {
     ShowCopyWindow("none");
   }
   void TearDown() override {
-    ChooseInstallationDirectoryFor = savedChoice_;
+    ChooseInstallationDirectoryOf = savedChoice_;
     FileServicesTest::TearDown();
   }
 
@@ -47,7 +47,7 @@ class PlainCopy : public FileServicesTest {
     return std::filesystem::last_write_time(machine->Host(rel));
   }
 
-  void (*savedChoice_)() = ChooseInstallationDirectoryFor;
+  void (*savedChoice_)() = ChooseInstallationDirectoryOf;
 };
 
 TEST(PathPartsSplit, FlagsAndParts) {
@@ -276,7 +276,7 @@ TEST_F(PlainCopy, WarningsOfTheList) {
 }
 
 TEST_F(PlainCopy, NoTargetAsksForTheInstallationDirectory) {
-  ChooseInstallationDirectoryFor = [] { SystemValues.InstallationDirectory = "D:\\CHOSEN"; };
+  ChooseInstallationDirectoryOf = [] { SystemValues.InstallationDirectory = "D:\\CHOSEN"; };
   CopyFileList("C:\\SRC", "", {"C.DAT"});
   EXPECT_EQ(machine->Read("D", "CHOSEN/C.DAT"), "charlie");
 }

@@ -11,8 +11,8 @@
 #include "platform/dos/exec.h"
 #include "platform/dos/expanded_memory.h"
 #include "platform/dos/memory.h"
-#include "tests/script/script_fixture.h"
-#include "tests/system/machine_fixture.h"
+#include "tests/support/script_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace meridune {
 namespace {

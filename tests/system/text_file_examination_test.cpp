@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/script/run_fixture.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/example_system_files.h"
 #include "tests/support/temp_machine.h"
 
