@@ -1,5 +1,5 @@
 // mklibrary MANIFEST FILE [FILE ...]
-// Writes the library the manifest describes (see library_manifest.h): volume v into the v-th
+// Writes the library the manifest describes (docs/kit.md): volume v into the v-th
 // FILE, with DISK.ID beside it when the library checks disks through DISK.ID.
 #include <filesystem>
 #include <fstream>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   if (parsed.outcome == pc::OptionsOutcome::kHelp) {
     std::cout << pc::UsageText(name, kOperands, {})
               << "\nWrites the distribution library that MANIFEST describes, volume n into the\n"
-                 "n-th FILE (its statements: kit/library_manifest.h). Exit codes: 0 written,\n"
+                 "n-th FILE (its statements: docs/kit.md). Exit codes: 0 written,\n"
                  "1 a wrong manifest or a file not read or written, 2 a wrong command line.\n";
     return 0;
   }

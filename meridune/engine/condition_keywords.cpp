@@ -214,6 +214,12 @@ bool IsConditionKeyword(std::string_view text) {
   return false;
 }
 
+std::vector<std::string_view> ConditionKeywordNames() {
+  std::vector<std::string_view> names;
+  for (const ConditionKeyword& keyword : kConditionKeywords) names.push_back(keyword.Name);
+  return names;
+}
+
 bool EvaluateConditionKeyword(std::string text) {
   UpperCaseString(text);
   for (const ConditionKeyword& keyword : kConditionKeywords)

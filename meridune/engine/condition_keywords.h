@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meridune {
 
@@ -10,6 +11,8 @@ namespace meridune {
 bool EvaluateConditionKeyword(std::string text);
 // One of the condition keywords begins the text (without regard to case).
 bool IsConditionKeyword(std::string_view text);
+// The condition keywords, in the order they are tried.
+std::vector<std::string_view> ConditionKeywordNames();
 
 // FILEISINLIBRARY's search: some member of the found library matches the wildcard pattern.
 extern bool (*FileIsInLibraryOf)(std::string_view pattern);

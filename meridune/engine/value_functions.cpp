@@ -277,4 +277,13 @@ bool ReplaceFirstValueFunction(std::string& piece) {
   return false;
 }
 
+std::vector<std::string_view> ValueFunctionNames() {
+  std::vector<std::string_view> names;
+  for (const ValueFunction& function : kValueFunctions) {
+    names.push_back(function.Name);
+    if (!function.OtherName.empty()) names.push_back(function.OtherName);
+  }
+  return names;
+}
+
 }  // namespace meridune

@@ -158,6 +158,8 @@ bool ValueFits(const toml::node& value, KeyValue kind, std::string& hexText) {
   return false;
 }
 
+std::span<const KnownKey> KnownKeys() { return kKeys; }
+
 const KnownKey* FindKnownKey(std::string_view section, std::string_view key) {
   for (const KnownKey& k : kKeys)
     if (k.section == section && k.key == key) return &k;

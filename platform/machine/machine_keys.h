@@ -29,6 +29,8 @@ struct KnownKey {
   KeyValue value;
 };
 
+// Every known key, section by section: what docs/machine-file.md describes.
+std::span<const KnownKey> KnownKeys();
 // A known key of a section ("hardware", "dos", "clock", "drive"), or null.
 const KnownKey* FindKnownKey(std::string_view section, std::string_view key);
 // Whether the file's value is one of this kind. A number given for a hexadecimal key comes back
